@@ -1,0 +1,382 @@
+#include "Store.h"
+
+#include "AppError.h"
+#include "Notifier.h"
+
+#include <QFile>
+#include <QSqlError>
+
+static void initStoreResources()
+{
+    Q_INIT_RESOURCE(store);
+}
+
+namespace {
+
+const QString RecordTable = QStringLiteral("IBPLG");
+
+// An optional minus, then digits with at most one point and at least one
+// digit. ASCII only: an input method's full-width digits are not SQL.
+bool isDecimalNumber(const QString &s)
+{
+    qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+Store::Store(Tdm &dm, Notifier *notifier)
+    : m_dm(dm), m_notifier(notifier)
+{
+}
+
+QString &Store::sa(int index)
+{
+    if (index < 1 || index > SlotCount)
+        throw AppError(QStringLiteral("sa: index %1 is out of range 1 to %2").arg(index).arg(SlotCount));
+    return m_sa[index - 1];
+}
+
+void Store::uqCdb()
+{
+    BusyScope busy(m_notifier);
+    m_dm.disconnect();
+    stdb = QStringLiteral("SQDB.DB");
+    m_dm.connect(stdb);
+    provisionDictionary();
+    uqCtbl(1);
+}
+
+void Store::uqCtbl(int id)
+{
+    switch (id) {
+    case 1:
+        checkRecordTable();
+        break;
+    case 2:
+        uexSql();
+        break;
+    case 3:
+        ensureRecordTable();
+        break;
+    case 5:
+        insertSampleRow();
+        break;
+    default:
+        break;
+    }
+}
+
+void Store::checkRecordTable()
+{
+    stdb = QStringLiteral("csq");
+    stnm = RecordTable;
+    ensureRecordTable();
+}
+
+void Store::ensureRecordTable()
+{
+    BusyScope busy(m_notifier);
+    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '")
+        + stnm + QStringLiteral("' ");
+    m_dm.open(m_dm.qw, sqw);
+    const int count = m_dm.qw.next() ? m_dm.qw.value(QStringLiteral("CNT")).toInt() : 0;
+    if (count <= 0) {
+        ucSql(6);
+        uexSql();
+    }
+    sqw = QStringLiteral(" select * from  ") + stnm;
+    m_dm.open(m_dm.qw, sqw);
+    const bool empty = !m_dm.qw.next();
+    m_dm.qw.finish();
+    if (empty && stnm == RecordTable)
+        uqCtbl(5);
+}
+
+void Store::insertSampleRow()
+{
+    static const char16_t *const sample[] = {
+        u"1", u"記入例", u"140", u"80", u"60", u"", u"", u"", u"", u"", u"", u"", u"", u"",
+        u"59.8", u"○", u"", u"", u"○", u"", u"", u"記入例",
+    };
+    for (int i = 0; i < int(std::size(sample)); ++i)
+        sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
+    stnm = RecordTable;
+    ucSql(2);
+    uexSql();
+}
+
+bool Store::uexSql()
+{
+    m_lastError.clear();
+    if (sqw.isEmpty())
+        return false;
+    BusyScope busy(m_notifier);
+    QSqlDatabase db = m_dm.csq();
+    // Each changing statement is its own transaction: all of it or none.
+    if (!db.transaction()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(sqw)) {
+        m_lastError = query.lastError().text();
+        query.finish();
+        db.rollback();
+        return false;
+    }
+    query.finish();
+    if (!db.commit()) {
+        m_lastError = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void Store::uqTst(int id)
+{
+    switch (id) {
+    case 1:
+        openColumnRows();
+        break;
+    case 2:
+        resolveTableId();
+        break;
+    default:
+        break;
+    }
+}
+
+void Store::resolveTableId()
+{
+    m_dm.open(m_dm.qq,
+              QStringLiteral(" select * from AAATBN ") + QStringLiteral(" where TNAM = '") + stnm
+                  + QStringLiteral("' "));
+    if (m_dm.qq.next()) {
+        stid = m_dm.qq.value(QStringLiteral("TBID")).toString();
+        m_dm.qq.finish();
+        return;
+    }
+    m_dm.qq.finish();
+    if (m_notifier)
+        m_notifier->inform(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
+    // The person has been told; nothing may be built without a table id.
+    throw OperationAborted();
+}
+
+void Store::openColumnRows()
+{
+    resolveTableId();
+    QSqlQuery query(m_dm.csq());
+    m_dm.open(query,
+              QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
+                  + QStringLiteral(" order by CNT "));
+    m_dm.qst.clear();
+    while (query.next()) {
+        DictColumn column;
+        column.name = query.value(QStringLiteral("CNAM")).toString();
+        column.kind = query.value(QStringLiteral("KT")).toString();
+        column.length = query.value(QStringLiteral("LN"));
+        column.displayWidth = query.value(QStringLiteral("DPW")).toInt();
+        m_dm.qst.append(column);
+    }
+    if (query.lastError().isValid())
+        throw AppError(query.lastError().text());
+}
+
+void Store::ucSql(int id)
+{
+    switch (id) {
+    case 1:
+        buildSelect();
+        break;
+    case 2:
+        buildInsert();
+        break;
+    case 3:
+        buildUpdate();
+        break;
+    case 6:
+        buildCreate();
+        break;
+    case 7:
+        if (m_qstRow >= 0 && m_qstRow < m_dm.qst.size())
+            convertSlot9(m_dm.qst.at(m_qstRow));
+        break;
+    default:
+        break;
+    }
+}
+
+void Store::buildSelect()
+{
+    uqTst(1);
+    const auto &columns = m_dm.qst;
+    sqw = QStringLiteral(" select ");
+    for (int k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            sqw += QStringLiteral(", ");
+        sqw += columns.at(k).name;
+    }
+    sqw += QStringLiteral(" from ") + stnm + swh;
+}
+
+bool Store::convertSlot9(const DictColumn &column)
+{
+    QString &value = sa(9);
+    sa(7) = column.kind;
+    const bool ok = column.isText() ? ucNul(value, 2, column.length.toInt()) : ucNul(value, 1, 0);
+    if (!ok)
+        m_rejection = QStringLiteral("%1 の値 '%2' は数値ではありません").arg(column.name, value);
+    return ok;
+}
+
+// Turns slots 11 on into literals; false when a value cannot be written.
+bool Store::convertValueSlots()
+{
+    m_rejection.clear();
+    const auto &columns = m_dm.qst;
+    for (int k = 0; k < columns.size(); ++k) {
+        m_qstRow = k;
+        const int slot = FirstValueSlot + k;
+        sa(9) = sa(slot);
+        if (!convertSlot9(columns.at(k))) {
+            sqw.clear();
+            return false;
+        }
+        if (k == 0)
+            sa(1) = sa(9); // the record number's slot keeps its raw value
+        else
+            sa(slot) = sa(9);
+    }
+    return true;
+}
+
+void Store::buildInsert()
+{
+    uqTst(1);
+    const auto &columns = m_dm.qst;
+    if (!convertValueSlots())
+        return;
+    sqw = QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ");
+    for (int k = 0; k < columns.size(); ++k) {
+        if (k > 0) {
+            sqw += QStringLiteral(", ");
+            sa(1) += QStringLiteral(", ") + sa(FirstValueSlot + k);
+        }
+        sqw += columns.at(k).name;
+    }
+    sqw += QStringLiteral(" ) values ( ") + sa(1) + QStringLiteral(" ) ");
+}
+
+void Store::buildUpdate()
+{
+    uqTst(1);
+    const auto &columns = m_dm.qst;
+    if (!convertValueSlots())
+        return;
+    sa(FirstValueSlot) = sa(1);
+    sqw = QStringLiteral(" update ") + stnm + QStringLiteral(" set ");
+    for (int k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            sqw += QStringLiteral(", ");
+        sqw += columns.at(k).name + QStringLiteral(" = ") + sa(FirstValueSlot + k);
+    }
+    sqw += swh;
+}
+
+void Store::buildCreate()
+{
+    uqTst(1);
+    const auto &columns = m_dm.qst;
+    sqw = QStringLiteral(" create table if not exists ") + stnm + QStringLiteral("(");
+    for (int k = 0; k < columns.size(); ++k) {
+        const DictColumn &column = columns.at(k);
+        if (k > 0)
+            sqw += QStringLiteral(", ");
+        sa(3) = column.name + QLatin1Char(' ');
+        sa(4) = column.isText() ? QStringLiteral("nchar ") : column.kind;
+        sa(5) = column.length.isNull() ? QString() : column.length.toString();
+        sqw += QLatin1Char(' ') + sa(3) + sa(4);
+        if (!sa(5).isEmpty())
+            sqw += QLatin1Char('(') + sa(5) + QStringLiteral(") ");
+    }
+    sqw += QStringLiteral(") ");
+}
+
+bool Store::ucNul(QString &st, int id, int il)
+{
+    if (st.isEmpty()) {
+        st = QStringLiteral("NULL");
+        return true;
+    }
+    if (id == 1)
+        return isDecimalNumber(st);
+    if (st.size() > il) {
+        st.truncate(qMax(il, 0));
+        // Never store half of a character outside the basic plane.
+        if (!st.isEmpty() && st.back().isHighSurrogate())
+            st.chop(1);
+    }
+    st.replace(QLatin1Char('\''), QLatin1String("''"));
+    st = QLatin1Char('\'') + st + QLatin1Char('\'');
+    return true;
+}
+
+// A new file, or the empty file a failed start left behind, gets the
+// dictionary; a file with tables of its own is never touched here.
+void Store::provisionDictionary()
+{
+    QSqlQuery query(m_dm.csq());
+    m_dm.open(query, QStringLiteral("select count(*) from sqlite_master"));
+    const int tables = query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    if (tables > 0)
+        return;
+
+    initStoreResources();
+    QFile seed(QStringLiteral(":/store/dictionary.sql"));
+    if (!seed.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw AppError(QStringLiteral("dictionary seed: %1").arg(seed.errorString()));
+    QString statement;
+    QStringList statements;
+    for (const QString &line : QString::fromUtf8(seed.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        statement += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            statements.append(statement);
+            statement.clear();
+        }
+    }
+
+    QSqlDatabase db = m_dm.csq();
+    if (!db.transaction())
+        throw AppError(db.lastError().text());
+    for (const QString &sql : std::as_const(statements)) {
+        if (!query.exec(sql)) {
+            const QString error = query.lastError().text();
+            query.finish();
+            db.rollback();
+            throw AppError(error);
+        }
+    }
+    query.finish();
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        throw AppError(error);
+    }
+}

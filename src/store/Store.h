@@ -1,0 +1,65 @@
+#pragma once
+#include "Tdm.h"
+
+#include <QString>
+#include <array>
+
+class Notifier;
+
+// The working state that every database operation shares, and the
+// operations on it: opening the file, the table check, the dictionary
+// lookup, the statement builder and the executor. Statements are text,
+// assembled from the dictionary; values enter them as literals only.
+class Store
+{
+public:
+    static constexpr int SlotCount = 60;
+    static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
+
+    Store(Tdm &dm, Notifier *notifier);
+
+    Tdm &dm() { return m_dm; }
+
+    // Record value buffer, slots 1 to 60; any other index throws AppError.
+    QString &sa(int index);
+
+    QString sqw; // the statement last built
+    QString swh; // where/order clause appended to select and update
+    QString stnm; // current table name
+    QString stid; // current table id, as text
+    QString stdb; // the file while opening, then the connection kind
+
+    void uqCdb();
+    void uqCtbl(int id);
+    bool uexSql();
+    void uqTst(int id);
+    void ucSql(int id);
+    static bool ucNul(QString &st, int id, int il);
+
+    // Why the last failed uexSql failed: the driver's text.
+    const QString &lastError() const { return m_lastError; }
+    // Why the last insert or update was given up (sqw then is empty).
+    const QString &rejection() const { return m_rejection; }
+
+private:
+    void checkRecordTable();
+    void ensureRecordTable();
+    void insertSampleRow();
+    void resolveTableId();
+    void openColumnRows();
+    void provisionDictionary();
+
+    void buildSelect();
+    void buildInsert();
+    void buildUpdate();
+    void buildCreate();
+    bool convertSlot9(const DictColumn &column);
+    bool convertValueSlots();
+
+    Tdm &m_dm;
+    Notifier *m_notifier;
+    std::array<QString, SlotCount> m_sa;
+    int m_qstRow = 0; // the dictionary row that ucSql(7) converts with
+    QString m_lastError;
+    QString m_rejection;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// One column row of the dictionary table AAATST.
+struct DictColumn
+{
+    QString name; // CNAM
+    QString kind; // KT
+    QVariant length; // LN, NULL when not set
+    int displayWidth = 0; // DPW, NULL counts as 0
+
+    // Only these two kinds are written quoted; the match is case-sensitive.
+    bool isText() const { return kind == QLatin1String("varchar") || kind == QLatin1String("nchar"); }
+};
+
+// The data module: the one connection to the database file and the queries
+// that run on it. It knows nothing of tables or statements.
+class Tdm
+{
+public:
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    void connect(const QString &fileName); // throws AppError
+    void disconnect();
+    bool isConnected() const;
+    QSqlDatabase csq() const;
+
+    // Close the query, set its statement, run it; a failure throws AppError
+    // with the driver's text.
+    void open(QSqlQuery &query, const QString &sql);
+
+    QSqlQuery qq; // scratch: dictionary table lookup, maximum record number
+    QSqlQuery qw; // work: existence and row checks, the export's select
+    QList<DictColumn> qst; // dictionary rows of the current table, in column order
+
+private:
+    QString m_connectionName;
+};
