@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <Qt>
+#include <functional>
+
+// The arrow-key steppers of the entry and print fields. Each takes the
+// field's text and a Qt key code and changes the text in place: Qt::Key_Up
+// and Qt::Key_Down step, any other key leaves the value (the text may still
+// be rewritten in its normal form).
+namespace Steppers {
+
+// Up gives the earlier day, Down the later; exactly Shift steps a calendar
+// month. Empty text starts from today. A text that is no date is kept and
+// inform() gets "日付を確認してください".
+void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods,
+          const std::function<void(const QString &)> &inform);
+
+// Whole numbers, one per key. Throws AppError on a text that is no integer
+// or a step past the 32-bit range; sn is then unchanged.
+void ucNm(QString &sn, int key);
+
+// One-decimal values such as the weight, one tenth per key, written with at
+// least two integer digits (05.5, -00.1). Throws AppError like ucNm.
+void ucNmB(QString &sn, int key);
+
+// Marks: empty -> "○" -> "×" -> empty on either arrow; other text stays.
+void ucJt(QString &st, int key);
+
+} // namespace Steppers
