@@ -70,7 +70,12 @@ void RecordList::setCurrentRow(int row)
 {
     if (row < -1 || row >= m_rowCount || row == m_current)
         return;
+    const int old = m_current;
     m_current = row;
+    if (old >= 0)
+        emit headerDataChanged(Qt::Vertical, old, old);
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, row, row);
     emit currentRowChanged(row);
 }
 
@@ -130,11 +135,10 @@ QString RecordList::text(const QString &field) const
     return text(m_current, field);
 }
 
-void RecordList::setDisplayWidth(int column, int characters)
+void RecordList::setDisplayWidths(const QList<int> &characters)
 {
-    if (column < 0 || column >= m_widths.size())
-        return;
-    m_widths[column] = characters;
+    for (int i = 0; i < m_widths.size(); ++i)
+        m_widths[i] = characters.value(i);
     emit displayWidthsChanged();
 }
 
@@ -166,5 +170,5 @@ QVariant RecordList::headerData(int section, Qt::Orientation orientation, int ro
         return QVariant();
     if (orientation == Qt::Horizontal)
         return m_fields.value(section);
-    return QVariant();
+    return section == m_current ? QStringLiteral("▶") : QString();
 }

@@ -35,12 +35,14 @@ public:
     QString text(int row, const QString &field) const; // throws for an unknown field
     QString text(const QString &field) const; // of the current row
 
-    void setDisplayWidth(int column, int characters);
+    // Column widths in characters, in field order.
+    void setDisplayWidths(const QList<int> &characters);
     int displayWidth(int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Field names across; down, the marker of the current row.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:

@@ -1,0 +1,13 @@
+#pragma once
+#include <QApplication>
+
+// The application object. Every handler of ours catches its own errors;
+// notify() is only the last resort, so that nothing unwinds through the
+// event loop and the program runs on.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,335 @@
+#include "TBPLGF.h"
+
+#include "AppError.h"
+#include "Clock.h"
+#include "EntryFields.h"
+#include "EntryPage.h"
+#include "FieldEdit.h"
+#include "GridViews.h"
+#include "RecordGrid.h"
+#include "RecordList.h"
+#include "Store.h"
+#include "Tdm.h"
+#include "ui_BPLGF.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+
+// The window's controls but the labels, depth first, as the focus moves
+// walk them.
+const char *const ControlOrder[] = {
+    "a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P",
+    "p201ka1hE", "p202ka1lE", "p203ka1mE", "p204ka2hE", "p205ka2lE", "p206ka2mE",
+    "p207ky1hE", "p208ky1lE", "p209ky1mE", "p210ky2hE", "p211ky2lE", "p212ky2mE",
+    "p213tgE", "p214sch01E", "p215sch02E", "p216sch03E", "p217fycAE", "p218fycHE",
+    "p219fycYE", "p220memE",
+    "bts", "pb01P", "p01b01B", "p01b02B",
+    "cts", "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P", "dgpc",
+};
+
+bool isTabStop(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabWidget *>(w);
+}
+
+// Focus moves that are not the person's: the window losing or regaining
+// the activation, or a popup. The enter and exit handlers ignore them.
+bool isWindowFocusReason(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+void installFonts()
+{
+    // The window font's face is missing here; this one keeps its fixed
+    // half- and full-width cells.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+}
+
+const QStringList EntryGridTitles = {
+    QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1抵"), QStringLiteral("1脈"),
+    QStringLiteral("朝2高"), QStringLiteral("2抵"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
+    QStringLiteral("1抵"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2抵"),
+    QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
+    QStringLiteral("症3"), QStringLiteral("薬朝"), QStringLiteral("薬昼"), QStringLiteral("薬夜"),
+    QStringLiteral("メモ"),
+};
+
+const QStringList PrintGridTitles = {
+    QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1低"), QStringLiteral("1脈"),
+    QStringLiteral("朝2高"), QStringLiteral("2低"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
+    QStringLiteral("1低"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2低"),
+    QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
+    QStringLiteral("症3"), QStringLiteral("薬朝"), QStringLiteral("薬昼"), QStringLiteral("薬夕"),
+    QStringLiteral("メモ"),
+};
+
+} // namespace
+
+TBPLGF::TBPLGF(QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TBPLGF>()), m_list(new RecordList(this))
+{
+    installFonts();
+    ui->setupUi(this);
+    move(190, 120);
+    resize(902, 633);
+
+    for (const char *name : ControlOrder) {
+        QWidget *control = findChild<QWidget *>(QLatin1String(name));
+        Q_ASSERT_X(control, "TBPLGF", name);
+        m_controls.append(control);
+    }
+
+    ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(ui->a0bb, &QAbstractButton::clicked, this, &QWidget::close);
+    // A focused button clicks on Return as well as on Space.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(this);
+
+    connect(ui->pc, &QTabWidget::currentChanged, this, [this] { pcDrawTab(); });
+    pcDrawTab();
+
+    setUpGrid(ui->dgpa, EntryGridTitles, ui->p01dtE);
+    setUpGrid(ui->dgpc, PrintGridTitles, ui->pc1dt2E);
+    connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
+    connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::resizeColumns);
+}
+
+TBPLGF::~TBPLGF() = default;
+
+void TBPLGF::attach(Tdm &dm)
+{
+    m_dm = &dm;
+    m_store = std::make_unique<Store>(dm, this);
+    m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *this);
+    connectEntryPage();
+}
+
+template<typename Handler>
+void TBPLGF::guard(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const OperationAborted &) {
+        // Already told to the person.
+    } catch (const AppError &e) {
+        showError(e.text());
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TBPLGF::showError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TBPLGF::inform(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TBPLGF::setBusy(bool busy)
+{
+    if (busy && m_busy++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!busy && --m_busy == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+void TBPLGF::focusControl(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TBPLGF::focusNext(QWidget *from)
+{
+    moveFocus(from, 1);
+}
+
+void TBPLGF::focusPrevious(QWidget *from)
+{
+    moveFocus(from, -1);
+}
+
+void TBPLGF::moveFocus(QWidget *from, int direction)
+{
+    // The focus may sit in a control's inner part, such as the tab bar.
+    int at = -1;
+    for (QWidget *w = from; w && at < 0; w = w->parentWidget())
+        at = int(m_controls.indexOf(w));
+    const int n = int(m_controls.size());
+    if (at < 0)
+        at = direction > 0 ? n - 1 : 0;
+    for (int step = 1; step < n; ++step) {
+        QWidget *control = m_controls.at(((at + direction * step) % n + n) % n);
+        if (isTabStop(control) && control->isVisible() && control->isEnabled()) {
+            control->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TBPLGF::setHint(const QString &text)
+{
+    ui->a0P->setText(text);
+}
+
+void TBPLGF::setFocusColour(QWidget *edit, bool focused)
+{
+    if (auto *field = qobject_cast<FieldEdit *>(edit))
+        field->setFocusColour(focused);
+}
+
+bool TBPLGF::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        guard([this] { FormActivate(); });
+    return result;
+}
+
+void TBPLGF::FormActivate()
+{
+    if (ui->p01dtE->text() != QLatin1String("p01dtE") || m_startFailed || !m_store)
+        return;
+    try {
+        m_store->uqCdb();
+        m_store->uqCtbl(1);
+    } catch (...) {
+        // Shown once: the pages stay disabled and only closing is offered;
+        // the next start of the program tries again.
+        m_startFailed = true;
+        ui->pc->setEnabled(false);
+        throw;
+    }
+    ui->p01selL->setText(QStringLiteral("s"));
+    m_entry->udpa1(1);
+    ui->pc->setCurrentWidget(ui->ats);
+    ui->p01dtE->setText(Clock::todayText());
+    focusControl(ui->p01dtE);
+}
+
+void TBPLGF::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TBPLGF::FormClose()
+{
+    if (m_dm)
+        m_dm->disconnect();
+}
+
+bool TBPLGF::focusNextPrevChild(bool next)
+{
+    moveFocus(QApplication::focusWidget(), next ? 1 : -1);
+    return true;
+}
+
+bool TBPLGF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TBPLGF::pcDrawTab()
+{
+    QTabBar *bar = ui->pc->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        bar->setTabTextColor(i, i == bar->currentIndex() ? QColor(255, 0, 0) : QColor(0, 0, 0));
+}
+
+void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget)
+{
+    auto *model = new GridTitles(titles, grid);
+    model->setSourceModel(m_list);
+    grid->setModel(model);
+    grid->setItemDelegate(new CurrentRowDelegate(*m_list, grid));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_syncing && current.isValid())
+                    m_list->setCurrentRow(current.row());
+            });
+    connect(grid, &RecordGrid::keyDown, this, [this, escapeTarget](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape)
+            guard([this, escapeTarget] { focusControl(escapeTarget); });
+    });
+}
+
+void TBPLGF::syncGrids(int row)
+{
+    QScopedValueRollback<bool> syncing(m_syncing, true);
+    for (RecordGrid *grid : {ui->dgpa, ui->dgpc}) {
+        QAbstractItemModel *model = grid->model();
+        const QModelIndex index = row >= 0 ? model->index(row, qMax(0, grid->currentIndex().column())) : QModelIndex();
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        grid->viewport()->update();
+    }
+}
+
+void TBPLGF::resizeColumns()
+{
+    for (RecordGrid *grid : {ui->dgpa, ui->dgpc}) {
+        // A display width counts half-width characters of the grid's font.
+        const int character = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int column = 0; column < m_list->fieldCount(); ++column)
+            grid->setColumnWidth(column, m_list->displayWidth(column) * character + 6);
+    }
+}
+
+void TBPLGF::connectEntryPage()
+{
+    auto *date = qobject_cast<FieldEdit *>(ui->p01dtE);
+    connect(date, &FieldEdit::entered, this, [this](Qt::FocusReason reason) {
+        if (!isWindowFocusReason(reason))
+            guard([this] { m_entry->p01dtEEnter(); });
+    });
+    connect(date, &FieldEdit::left, this, [this](Qt::FocusReason reason) {
+        if (!isWindowFocusReason(reason))
+            guard([this] { m_entry->p01dtEExit(); });
+    });
+    connect(date, &FieldEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
+        guard([this, key, mods] { m_entry->p01dtEKeyDown(key, mods); });
+    });
+
+    const auto &fields = m_entry->valueFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *field = qobject_cast<FieldEdit *>(fields.at(i));
+        connect(field, &FieldEdit::entered, this, [this, i](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, i] { m_entry->fieldEnter(i); });
+        });
+        connect(field, &FieldEdit::left, this, [this, i](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, i] { m_entry->fieldExit(i); });
+        });
+        connect(field, &FieldEdit::keyDown, this, [this, i](int key, Qt::KeyboardModifiers mods) {
+            guard([this, i, key, mods] { m_entry->fieldKeyDown(i, key, mods); });
+        });
+    }
+}

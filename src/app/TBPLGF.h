@@ -1,0 +1,72 @@
+#pragma once
+#include "PageHost.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class TBPLGF;
+}
+class EntryPage;
+class RecordGrid;
+class RecordList;
+class Store;
+class Tdm;
+
+// The main window: the layout, the shared visual rules (tab colours, yellow
+// row, focus colour, hint line, control order), the start-up on the first
+// activation and the one guard that every handler runs through.
+class TBPLGF : public QMainWindow, public PageHost
+{
+    Q_OBJECT
+public:
+    explicit TBPLGF(QWidget *parent = nullptr);
+    ~TBPLGF() override;
+
+    // The data module, created after the window; used from the first
+    // activation on.
+    void attach(Tdm &dm);
+
+    Store &store() { return *m_store; }
+    RecordList &recordList() { return *m_list; }
+    EntryPage &entryPage() { return *m_entry; }
+
+    void inform(const QString &text) override;
+    void setBusy(bool busy) override;
+    void focusControl(QWidget *control) override;
+    void focusNext(QWidget *from) override;
+    void focusPrevious(QWidget *from) override;
+    void setHint(const QString &text) override;
+    void setFocusColour(QWidget *edit, bool focused) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template<typename Handler>
+    void guard(Handler &&handler);
+    void showError(const QString &text);
+
+    void FormActivate();
+    void FormClose();
+    void pcDrawTab();
+    void setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget);
+    void syncGrids(int row);
+    void resizeColumns();
+    void connectEntryPage();
+    void moveFocus(QWidget *from, int direction);
+
+    std::unique_ptr<Ui::TBPLGF> ui;
+    Tdm *m_dm = nullptr;
+    std::unique_ptr<Store> m_store;
+    RecordList *m_list;
+    std::unique_ptr<EntryPage> m_entry;
+    QList<QWidget *> m_controls; // every control but the labels, depth first
+    int m_busy = 0;
+    bool m_syncing = false;
+    bool m_startFailed = false;
+};

@@ -1,0 +1,16 @@
+#include "Application.h"
+#include "TBPLGF.h"
+#include "Tdm.h"
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("BPLG"));
+    // The window first, the data module second: nothing touches the
+    // database before the window's first activation.
+    TBPLGF BPLGF;
+    Tdm dm;
+    BPLGF.attach(dm);
+    BPLGF.show();
+    return app.exec();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <Qt>
+#include <optional>
+
+class PageHost;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class RecordList;
+class Store;
+
+// The entry page: one day's record between the record list and the page's
+// controls (load, clear, save, mode), and the keys of its date and value
+// fields. The window hands it the page's controls by their object names.
+class EntryPage
+{
+public:
+    EntryPage(QWidget *root, Store &store, RecordList &list, PageHost &host);
+
+    void uqpa1(int id);
+    void udpa1(int id);
+    void udsel();
+
+    void p01dtEEnter();
+    void p01dtEExit();
+    void p01dtEKeyDown(int key, Qt::KeyboardModifiers mods);
+
+    // The value fields' handlers, by their place in the field table.
+    void fieldEnter(int index);
+    void fieldExit(int index);
+    void fieldKeyDown(int index, int key, Qt::KeyboardModifiers mods);
+
+    QLineEdit *dateField() const { return m_date; }
+    const QList<QLineEdit *> &valueFields() const { return m_values; }
+
+private:
+    void reload();
+    void save();
+    void nextRecordNumber();
+    void clear();
+    void load();
+
+    bool normaliseDate();
+    QString storedRecordNumber(const QString &date);
+    std::optional<QString> previousValue(const QString &column);
+    QString startValue(int index);
+    void stepValue(int index, int key);
+    void refuseSave(const QString &reason);
+
+    Store &m_store;
+    RecordList &m_list;
+    PageHost &m_host;
+    QWidget *m_pageControl;
+    QLineEdit *m_date;
+    QLabel *m_cnt;
+    QLabel *m_mode;
+    QLabel *m_firstLoad;
+    QList<QLineEdit *> m_values;
+};
