@@ -1,0 +1,189 @@
+#include "WindowHarness.h"
+
+#include "Clock.h"
+#include "TBPLGF.h"
+#include "Tdm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+WindowHarness::WindowHarness(const QDate &today)
+    : m_modals(std::make_unique<ModalCatcher>())
+{
+    Clock::setToday(today);
+}
+
+WindowHarness::~WindowHarness()
+{
+    m_window.reset();
+    m_dm.reset();
+    Clock::reset();
+}
+
+void WindowHarness::seed(const QStringList &rows)
+{
+    // Start once to get the dictionary and the table, then write the rows.
+    {
+        Tdm dm;
+        dm.connect(QStringLiteral("SQDB.DB"));
+    }
+    start();
+    m_window->close();
+    m_window.reset();
+    m_dm.reset();
+    const QString name = QStringLiteral("seed");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("delete from IBPLG")));
+        for (const QString &row : rows) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            QVERIFY2(cells.size() == 22, qPrintable(row));
+            q.prepare(QStringLiteral("insert into IBPLG values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+            for (int i = 0; i < 22; ++i) {
+                const QString &cell = cells.at(i);
+                if (cell.isEmpty())
+                    q.addBindValue(QVariant());
+                else if (i == 14)
+                    q.addBindValue(cell.toDouble());
+                else if (i == 0 || (i >= 2 && i <= 13))
+                    q.addBindValue(cell.toLongLong());
+                else
+                    q.addBindValue(cell);
+            }
+            QVERIFY2(q.exec(), qPrintable(row));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void WindowHarness::start()
+{
+    m_window = std::make_unique<TBPLGF>();
+    m_dm = std::make_unique<Tdm>();
+    m_window->attach(*m_dm);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    // The first activation runs the start-up; a failed one shows a box
+    // instead, which the catcher closes.
+    QTest::qWaitFor([this] { return text("p01dtE") != QLatin1String("p01dtE") || m_modals->count() > 0; });
+    QCoreApplication::processEvents();
+}
+
+void WindowHarness::restart()
+{
+    m_window->close();
+    m_window.reset();
+    m_dm.reset();
+    start();
+}
+
+QWidget *WindowHarness::widget(const char *name) const
+{
+    QWidget *w = m_window->findChild<QWidget *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QLineEdit *WindowHarness::edit(const char *name) const
+{
+    return qobject_cast<QLineEdit *>(widget(name));
+}
+
+QLabel *WindowHarness::label(const char *name) const
+{
+    return qobject_cast<QLabel *>(widget(name));
+}
+
+QString WindowHarness::text(const char *name) const
+{
+    if (QLineEdit *e = edit(name))
+        return e->text();
+    if (QLabel *l = label(name))
+        return l->text();
+    return QString();
+}
+
+QWidget *WindowHarness::focused() const
+{
+    return QApplication::focusWidget();
+}
+
+QString WindowHarness::focusedName() const
+{
+    // The tab control's focus sits in its tab bar.
+    for (QWidget *w = focused(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return QString();
+}
+
+void WindowHarness::key(const char *name, int key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(widget(name), Qt::Key(key), mods);
+}
+
+void WindowHarness::keyToFocused(int key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(focused(), Qt::Key(key), mods);
+}
+
+void WindowHarness::type(const char *name, const QString &text)
+{
+    QLineEdit *e = edit(name);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+void WindowHarness::focus(const char *name)
+{
+    widget(name)->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
+QStringList WindowHarness::storedRows() const
+{
+    QStringList out;
+    const QString name = QStringLiteral("check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select * from IBPLG order by CNT"));
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    cells << (v.isNull() ? QString()
+                                         : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 1)
+                                                                          : v.toString());
+                }
+                out << cells.join(QLatin1Char('|'));
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+QString WindowHarness::storedRow(int cnt) const
+{
+    for (const QString &row : storedRows()) {
+        if (row.section(QLatin1Char('|'), 0, 0) == QString::number(cnt))
+            return row;
+    }
+    return QString();
+}

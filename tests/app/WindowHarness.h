@@ -1,0 +1,58 @@
+#pragma once
+#include "ModalCatcher.h"
+#include "TempWorkDir.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <memory>
+
+class QLineEdit;
+class QLabel;
+class QWidget;
+class TBPLGF;
+class Tdm;
+
+// The real window in a temporary working directory with today fixed:
+// started as the program starts it, driven with real key events, its
+// message boxes caught and recorded.
+class WindowHarness
+{
+public:
+    explicit WindowHarness(const QDate &today = QDate(2024, 5, 10));
+    ~WindowHarness();
+
+    // Writes rows into SQDB.DB before the start: each is the 22 column texts
+    // "CNT|DT|KA1H|...|MEM", an empty text meaning NULL.
+    void seed(const QStringList &rows);
+    void start();
+    // Closes the window and starts a new one on the same directory.
+    void restart();
+
+    TBPLGF &window() { return *m_window; }
+    QWidget *widget(const char *name) const;
+    QLineEdit *edit(const char *name) const;
+    QLabel *label(const char *name) const;
+    QString text(const char *name) const;
+    QWidget *focused() const;
+    QString focusedName() const;
+
+    void key(const char *name, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void keyToFocused(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void type(const char *name, const QString &text); // replaces the field's text by typing
+    void focus(const char *name);
+
+    // The stored rows, as "CNT|DT|...|MEM" in CNT order.
+    QStringList storedRows() const;
+    QString storedRow(int cnt) const;
+
+    ModalCatcher &modals() { return *m_modals; }
+    const TempWorkDir &dir() const { return m_dir; }
+
+private:
+    TempWorkDir m_dir;
+    std::unique_ptr<ModalCatcher> m_modals;
+    std::unique_ptr<TBPLGF> m_window;
+    std::unique_ptr<Tdm> m_dm;
+};

@@ -1,0 +1,118 @@
+#include "WindowHarness.h"
+
+#include "TBPLGF.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newDirectoryCreatesTodayAfterTheSample();
+    void existingDayIsLoadedNotAdded_data();
+    void existingDayIsLoadedNotAdded();
+    void laterActivationsDoNothing();
+    void fileWithoutDictionaryFailsOnceAndCanClose();
+};
+
+void TestStartup::newDirectoryCreatesTodayAfterTheSample()
+{
+    WindowHarness h;
+    h.start();
+    QCOMPARE(h.storedRows(),
+             QStringList({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+                          QStringLiteral("2|2024/05/10||||||||||||||||||||")}));
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
+    QCOMPARE(h.text("p01cntL"), QStringLiteral("2"));
+    QCOMPARE(h.text("p02ModL"), QStringLiteral("修正"));
+    QCOMPARE(h.text("p01selL"), QString());
+    QCOMPARE(h.focusedName(), QStringLiteral("p201ka1hE"));
+    QCOMPARE(h.text("a0P"), QStringLiteral("↑↓キーで日付が変わります"));
+    QCOMPARE(h.modals().count(), 0);
+
+    h.restart();
+    QCOMPARE(h.storedRows().size(), 2);
+    QCOMPARE(h.text("p01cntL"), QStringLiteral("2"));
+}
+
+void TestStartup::existingDayIsLoadedNotAdded_data()
+{
+    QTest::addColumn<QString>("readings"); // KA1H..KY2M|TG, 13 cells
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("all empty") << QStringLiteral("||||||||||||") << QStringLiteral("p201ka1hE");
+    QTest::newRow("first high only") << QStringLiteral("130|||||||||||||") << QStringLiteral("p202ka1lE");
+    QTest::newRow("morning first done") << QStringLiteral("130|80|60||||||||||") << QStringLiteral("p204ka2hE");
+    QTest::newRow("evening begun passes morning second")
+        << QStringLiteral("130|80|60||||120||||||") << QStringLiteral("p208ky1lE");
+    QTest::newRow("readings done, no weight") << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|") << QStringLiteral("p213tgE");
+    QTest::newRow("all done") << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|60.5") << QStringLiteral("p214sch01E");
+    QTest::newRow("second evening passed over once weighed") << QStringLiteral("1|2|3|4|5|6|7|8|9|10||12|60.5") << QStringLiteral("p214sch01E");
+    QTest::newRow("first high missing") << QStringLiteral("|2|3|4|5|6|7|8|9|10|11|12|60.5") << QStringLiteral("p201ka1hE");
+}
+
+void TestStartup::existingDayIsLoadedNotAdded()
+{
+    QFETCH(QString, readings);
+    QFETCH(QString, focus);
+    QStringList cells = readings.split(QLatin1Char('|'));
+    while (cells.size() < 13)
+        cells << QString();
+    cells = cells.mid(0, 13);
+    WindowHarness h;
+    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+            QStringLiteral("5|2024/05/10|") + cells.join(QLatin1Char('|')) + QStringLiteral("|||||||メモ")});
+    h.start();
+    QCOMPARE(h.storedRows().size(), 2);
+    QCOMPARE(h.text("p01cntL"), QStringLiteral("5"));
+    QCOMPARE(h.text("p220memE"), QStringLiteral("メモ"));
+    QCOMPARE(h.focusedName(), focus);
+}
+
+void TestStartup::laterActivationsDoNothing()
+{
+    WindowHarness h;
+    h.start();
+    h.type("p201ka1hE", QStringLiteral("999"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(&h.window());
+    QCoreApplication::processEvents();
+    QCOMPARE(h.text("p201ka1hE"), QStringLiteral("999"));
+    QCOMPARE(h.storedRows().size(), 2);
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
+}
+
+void TestStartup::fileWithoutDictionaryFailsOnceAndCanClose()
+{
+    WindowHarness h;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(h.dir().file(QStringLiteral("SQDB.DB")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table OTHER (X integer)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.start();
+    QTRY_COMPARE(h.modals().count(), 1);
+    QVERIFY(h.modals().texts().first().contains(QStringLiteral("AAATBN")));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&h.window());
+    QTest::qWait(50);
+    QCOMPARE(h.modals().count(), 1);
+    QVERIFY(!h.widget("pc")->isEnabled());
+    QVERIFY(h.widget("a0bb")->isEnabled());
+    QVERIFY(h.window().close());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
