@@ -1,0 +1,35 @@
+#include "BoundText.h"
+
+namespace report {
+
+void BoundText::addLiteral(const QString &text)
+{
+    if (!m_pieces.isEmpty() && !m_pieces.last().dataset)
+        m_pieces.last().text += text;
+    else
+        m_pieces.append({text, nullptr});
+}
+
+void BoundText::addField(const Dataset *dataset, const QString &field)
+{
+    m_pieces.append({field, dataset});
+}
+
+QString BoundText::evaluate(const QHash<const Dataset *, int> &rows) const
+{
+    if (m_pieces.size() == 1 && !m_pieces.first().dataset)
+        return m_pieces.first().text;
+    QString result;
+    for (const Piece &piece : m_pieces) {
+        if (!piece.dataset) {
+            result += piece.text;
+            continue;
+        }
+        const int row = rows.value(piece.dataset, -1);
+        if (row >= 0)
+            result += m_format.apply(piece.dataset->value(row, piece.text));
+    }
+    return result;
+}
+
+} // namespace report

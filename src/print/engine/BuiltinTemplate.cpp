@@ -1,0 +1,20 @@
+#include "BuiltinTemplate.h"
+
+#include <QFile>
+
+#include "TemplateReader.h"
+
+namespace report {
+
+Definition builtinDefinition()
+{
+    QFile file(QStringLiteral(":/report/bppr.fr3"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("built-in report template missing");
+    const ReadResult result = readTemplate(file.readAll());
+    if (!result.definition)
+        qFatal("built-in report template unreadable: %s", qPrintable(result.error));
+    return *result.definition;
+}
+
+} // namespace report

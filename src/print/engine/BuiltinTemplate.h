@@ -1,0 +1,10 @@
+#pragma once
+#include "Definition.h"
+
+namespace report {
+
+// The program's own report definition, built into the library; it stays in
+// force when no template file is there to replace it.
+Definition builtinDefinition();
+
+} // namespace report

@@ -1,0 +1,18 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+#include "Dataset.h"
+#include "Definition.h"
+#include "PreparedReport.h"
+
+namespace report {
+
+// Builds the pages of a report over its datasets, found by the names the
+// template uses. Per template page: the title once at the top of the first
+// sheet, the page header at the top of every sheet, the data bands once per
+// row of their dataset, the summary once at the end; a band that does not fit
+// above the bottom margin starts a new sheet. Nothing grows with its text.
+PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets);
+
+} // namespace report

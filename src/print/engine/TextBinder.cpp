@@ -1,0 +1,101 @@
+#include "TextBinder.h"
+
+namespace report {
+
+TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets,
+                       QStringList *errors)
+    : m_page(page), m_datasets(datasets), m_errors(errors)
+{
+}
+
+BoundText TextBinder::bind(const View &view)
+{
+    QString error;
+    const ValueFormat format = ValueFormat::compile(view.format, &error);
+    BoundText bound(format);
+    const ParsedText parsed = parseText(view.text);
+    if (!parsed.error.isEmpty())
+        error = parsed.error;
+    if (!error.isEmpty()) {
+        m_errors->append(QStringLiteral("%1: %2").arg(view.name, error));
+        return bound;
+    }
+    for (const TextPart &part : parsed.parts) {
+        switch (part.kind) {
+        case TextPart::Kind::Literal:
+            bound.addLiteral(part.literal);
+            break;
+        case TextPart::Kind::Field:
+            if (const Dataset *source = dataset(part.dataset, part.field, &error))
+                bound.addField(source, part.field);
+            break;
+        case TextPart::Kind::Aggregate:
+            bound.addLiteral(aggregate(part, format, &error));
+            break;
+        }
+        if (!error.isEmpty()) {
+            m_errors->append(QStringLiteral("%1: %2").arg(view.name, error));
+            error.clear();
+        }
+    }
+    return bound;
+}
+
+const Dataset *TextBinder::dataset(const QString &name, const QString &field, QString *error) const
+{
+    const Dataset *source = m_datasets.value(name);
+    if (!source)
+        *error = QStringLiteral("unknown dataset \"%1\"").arg(name);
+    else if (!field.isEmpty() && !source->hasField(field))
+        *error = QStringLiteral("unknown field \"%1\" in dataset \"%2\"").arg(field, name);
+    return error->isEmpty() ? source : nullptr;
+}
+
+// The named band, or the first data band of the page that reads the field's
+// dataset.
+const Band *TextBinder::dataBand(const TextPart &part, QString *error) const
+{
+    for (const Band &band : m_page.bands) {
+        if (band.kind != BandKind::MasterData)
+            continue;
+        if (part.band.isEmpty() ? band.dataSetName == part.dataset : band.name == part.band) {
+            if (!part.dataset.isEmpty() && band.dataSetName != part.dataset) {
+                *error = QStringLiteral("band %1 does not read dataset \"%2\"").arg(band.name, part.dataset);
+                return nullptr;
+            }
+            return &band;
+        }
+    }
+    *error = part.band.isEmpty() ? QStringLiteral("no data band reads dataset \"%1\"").arg(part.dataset)
+                                 : QStringLiteral("unknown data band %1").arg(part.band);
+    return nullptr;
+}
+
+QString TextBinder::aggregate(const TextPart &part, const ValueFormat &format, QString *error)
+{
+    const Band *band = dataBand(part, error);
+    if (!band)
+        return {};
+    const Dataset *source = dataset(band->dataSetName, part.field, error);
+    if (!source)
+        return {};
+    if (part.field.isEmpty()) // COUNT(band): its rows
+        return format.apply(double(source->rowCount()));
+    const QString key = band->name + u'\n' + part.field;
+    auto found = m_accumulators.constFind(key);
+    if (found == m_accumulators.cend()) {
+        Accumulator values;
+        for (int row = 0; row < source->rowCount(); ++row) {
+            const QString value = source->value(row, part.field);
+            if (!values.add(value) && error->isEmpty()) {
+                *error = QStringLiteral("\"%1\" in field %2 of row %3 is not a number")
+                             .arg(value, part.field)
+                             .arg(row + 1);
+            }
+        }
+        found = m_accumulators.insert(key, values);
+    }
+    return format.apply(found->result(part.function));
+}
+
+} // namespace report

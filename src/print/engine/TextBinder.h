@@ -1,0 +1,37 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "Accumulator.h"
+#include "BoundText.h"
+#include "Dataset.h"
+#include "Definition.h"
+#include "TextExpression.h"
+
+namespace report {
+
+// Resolves the texts of one template page against the datasets: field
+// references become fields to read per row, aggregates become their results
+// over all rows of their data band. Every error is added to the list with
+// the object's name, and the failing expression shows nothing.
+class TextBinder
+{
+public:
+    TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, QStringList *errors);
+
+    BoundText bind(const View &view);
+
+private:
+    // The text an aggregate shows, or an error.
+    QString aggregate(const TextPart &part, const ValueFormat &format, QString *error);
+    const Band *dataBand(const TextPart &part, QString *error) const;
+    const Dataset *dataset(const QString &name, const QString &field, QString *error) const;
+
+    const ReportPage &m_page;
+    const QHash<QString, const Dataset *> &m_datasets;
+    QStringList *m_errors;
+    QHash<QString, Accumulator> m_accumulators; // by band and field
+};
+
+} // namespace report
