@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Clock.h"
+#include "CsvExport.h"
 #include "EntryFields.h"
 #include "EntryPage.h"
 #include "FieldEdit.h"
@@ -113,6 +114,8 @@ void TBPLGF::attach(Tdm &dm)
     m_store = std::make_unique<Store>(dm, this);
     m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *this);
     connectEntryPage();
+    m_export = std::make_unique<CsvExport>(*m_store, *this);
+    connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
 }
 
 template<typename Handler>

@@ -8,6 +8,7 @@
 namespace Ui {
 class TBPLGF;
 }
+class CsvExport;
 class EntryPage;
 class RecordGrid;
 class RecordList;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Store> m_store;
     RecordList *m_list;
     std::unique_ptr<EntryPage> m_entry;
+    std::unique_ptr<CsvExport> m_export;
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;
     bool m_syncing = false;

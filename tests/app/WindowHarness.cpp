@@ -44,8 +44,10 @@ void WindowHarness::seed(const QStringList &rows)
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("delete from IBPLG")));
         for (const QString &row : rows) {
-            const QStringList cells = row.split(QLatin1Char('|'));
-            QVERIFY2(cells.size() == 22, qPrintable(row));
+            QStringList cells = row.split(QLatin1Char('|'));
+            QVERIFY2(cells.size() <= 22, qPrintable(row));
+            while (cells.size() < 22)
+                cells << QString();
             q.prepare(QStringLiteral("insert into IBPLG values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
             for (int i = 0; i < 22; ++i) {
                 const QString &cell = cells.at(i);

@@ -23,8 +23,9 @@ public:
     explicit WindowHarness(const QDate &today = QDate(2024, 5, 10));
     ~WindowHarness();
 
-    // Writes rows into SQDB.DB before the start: each is the 22 column texts
-    // "CNT|DT|KA1H|...|MEM", an empty text meaning NULL.
+    // Writes rows into SQDB.DB before the start: each is the column texts
+    // "CNT|DT|KA1H|...|MEM", an empty text meaning NULL; missing trailing
+    // columns are NULL.
     void seed(const QStringList &rows);
     void start();
     // Closes the window and starts a new one on the same directory.

@@ -1,0 +1,21 @@
+#pragma once
+
+class Notifier;
+class Store;
+
+// Writes every record of the record table to 血圧.CSV under the current
+// directory, in code page 932, one line a record, through a query of its
+// own: the record list and the grids are not touched.
+class CsvExport
+{
+public:
+    CsvExport(Store &store, Notifier &notifier);
+
+    void uqpb1(int id);
+
+private:
+    void exportRecords();
+
+    Store &m_store;
+    Notifier &m_notifier;
+};

@@ -1,0 +1,84 @@
+#include "WindowHarness.h"
+
+#include "EntryPage.h"
+#include "RecordGrid.h"
+#include "RecordList.h"
+#include "Store.h"
+#include "TBPLGF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+const QString CsvFile = QStringLiteral("血圧/CSV/血圧.CSV");
+}
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accessKeyExportsOnlyOnItsPage();
+    void exportLeavesTheListAndGridsAlone();
+};
+
+void TestExport::accessKeyExportsOnlyOnItsPage()
+{
+    WindowHarness h;
+    h.start();
+    QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(50);
+    QCOMPARE(h.modals().count(), 0);
+    QVERIFY(!QFile::exists(CsvFile));
+
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
+    QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(h.modals().count(), 2);
+    QCOMPARE(h.modals().texts().at(0), QDir::currentPath() + QStringLiteral("/血圧/CSV/血圧.CSVﾌｧｲﾙに出力します"));
+    QCOMPARE(h.modals().texts().at(1), QStringLiteral("CSVﾌｧｲﾙ書込終了"));
+    QFile csv(CsvFile);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll().count("\r\n"), 2);
+
+    // The disabled reader button never acts.
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(50);
+    QCOMPARE(h.modals().count(), 2);
+}
+
+void TestExport::exportLeavesTheListAndGridsAlone()
+{
+    WindowHarness h;
+    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+            QStringLiteral("2|2024/05/08|120"),
+            QStringLiteral("3|2024/05/09|121"),
+            QStringLiteral("4|2024/05/10|122")});
+    h.start();
+    // A range as the print page loads it.
+    h.window().store().swh = QStringLiteral(" where DT >= '2024/05/09' order by CNT ");
+    h.window().entryPage().uqpa1(1);
+    RecordList &list = h.window().recordList();
+    list.setCurrentRow(0);
+    const int rows = list.count();
+    QCOMPARE(rows, 3);
+
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
+    h.focus("p01b01B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE(h.modals().count(), 2);
+    QCOMPARE(list.count(), rows);
+    QCOMPARE(list.currentRow(), 0);
+    QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("記入例"));
+    for (const char *grid : {"dgpa", "dgpc"}) {
+        auto *view = qobject_cast<RecordGrid *>(h.widget(grid));
+        QCOMPARE(view->model()->rowCount(), rows);
+        QCOMPARE(view->currentIndex().row(), 0);
+    }
+    QFile csv(CsvFile);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll().count("\r\n"), 4);
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
