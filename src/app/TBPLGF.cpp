@@ -57,8 +57,10 @@ void installFonts()
     QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
 }
 
+// The grids' titles by field; the record number, first in the record list,
+// has no title of its own and shows last.
 const QStringList EntryGridTitles = {
-    QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1抵"), QStringLiteral("1脈"),
+    QString(), QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1抵"), QStringLiteral("1脈"),
     QStringLiteral("朝2高"), QStringLiteral("2抵"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
     QStringLiteral("1抵"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2抵"),
     QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
@@ -67,7 +69,7 @@ const QStringList EntryGridTitles = {
 };
 
 const QStringList PrintGridTitles = {
-    QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1低"), QStringLiteral("1脈"),
+    QString(), QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1低"), QStringLiteral("1脈"),
     QStringLiteral("朝2高"), QStringLiteral("2低"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
     QStringLiteral("1低"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2低"),
     QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
@@ -103,7 +105,7 @@ TBPLGF::TBPLGF(QWidget *parent)
     setUpGrid(ui->dgpa, EntryGridTitles, ui->p01dtE);
     setUpGrid(ui->dgpc, PrintGridTitles, ui->pc1dt2E);
     connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
-    connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::resizeColumns);
+    connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::layOutColumns);
 }
 
 TBPLGF::~TBPLGF() = default;
@@ -289,15 +291,20 @@ void TBPLGF::syncGrids(int row)
     QScopedValueRollback<bool> syncing(m_syncing, true);
     for (RecordGrid *grid : {ui->dgpa, ui->dgpc}) {
         QAbstractItemModel *model = grid->model();
-        const QModelIndex index = row >= 0 ? model->index(row, qMax(0, grid->currentIndex().column())) : QModelIndex();
+        const int column = grid->currentIndex().isValid() ? grid->currentIndex().column()
+                                                          : grid->horizontalHeader()->logicalIndex(0);
+        const QModelIndex index = row >= 0 ? model->index(row, qMax(0, column)) : QModelIndex();
         grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         grid->viewport()->update();
     }
 }
 
-void TBPLGF::resizeColumns()
+void TBPLGF::layOutColumns()
 {
     for (RecordGrid *grid : {ui->dgpa, ui->dgpc}) {
+        QHeaderView *header = grid->horizontalHeader();
+        if (header->count() > 1 && header->visualIndex(0) != header->count() - 1)
+            header->moveSection(header->visualIndex(0), header->count() - 1);
         // A display width counts half-width characters of the grid's font.
         const int character = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         for (int column = 0; column < m_list->fieldCount(); ++column)

@@ -57,7 +57,7 @@ private:
     void pcDrawTab();
     void setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget);
     void syncGrids(int row);
-    void resizeColumns();
+    void layOutColumns();
     void connectEntryPage();
     void moveFocus(QWidget *from, int direction);
 

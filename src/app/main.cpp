@@ -12,5 +12,7 @@ int main(int argc, char **argv)
     Tdm dm;
     BPLGF.attach(dm);
     BPLGF.show();
+    // Without a window manager nothing else would activate it.
+    BPLGF.activateWindow();
     return app.exec();
 }
