@@ -1,0 +1,79 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "Dataset.h"
+#include "PreparedReport.h"
+#include "Units.h"
+
+// A template around the given bands, written inline by a test. Line 4 holds
+// the page element, so the first band starts on line 5.
+inline QByteArray reportTemplate(const QString &bands, const QString &pageAttributes = {})
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<TfrxReport Version=\"1\">\n"
+                          "<Datasets><item DataSet=\"d\" DataSetName=\"ds\"/></Datasets>\n"
+                          "<TfrxReportPage Name=\"Page1\" %1>\n"
+                          "%2\n"
+                          "</TfrxReportPage>\n"
+                          "</TfrxReport>\n")
+        .arg(pageAttributes, bands)
+        .toUtf8();
+}
+
+// A length in millimetres as the template stores it.
+inline QString units(qreal mm)
+{
+    return QString::number(mm / report::mmPerUnit, 'f', 5);
+}
+
+// The record list's columns, as the program publishes them to the report.
+inline const QStringList recordFields = {
+    QStringLiteral("CNT"),  QStringLiteral("DT"),   QStringLiteral("KA1H"), QStringLiteral("KA1L"),
+    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
+    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
+    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"),   QStringLiteral("SJ1"),
+    QStringLiteral("SJ2"),  QStringLiteral("SJ3"),  QStringLiteral("FYA"),  QStringLiteral("FYH"),
+    QStringLiteral("FYY"),  QStringLiteral("MEM")};
+
+// The twelve reading columns, in the order of the report's grid.
+inline const QStringList readingFields = recordFields.mid(2, 12);
+
+// Records given by their non-empty fields.
+inline report::TableDataset records(const QList<QHash<QString, QString>> &rows)
+{
+    QList<QStringList> table;
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (const QString &field : recordFields)
+            cells.append(row.value(field));
+        table.append(cells);
+    }
+    return report::TableDataset(recordFields, table);
+}
+
+// The texts of every item of that name, page after page.
+inline QStringList textsOf(const report::PreparedReport &report, const QString &name)
+{
+    QStringList texts;
+    for (const auto &page : report.pages) {
+        for (const auto &item : page.items) {
+            if (item.name == name)
+                texts.append(item.text);
+        }
+    }
+    return texts;
+}
+
+inline QList<const report::Item *> itemsNamed(const report::PreparedPage &page, const QString &name)
+{
+    QList<const report::Item *> found;
+    for (const auto &item : page.items) {
+        if (item.name == name)
+            found.append(&item);
+    }
+    return found;
+}
