@@ -7,6 +7,7 @@
 #include "EntryPage.h"
 #include "FieldEdit.h"
 #include "GridViews.h"
+#include "PrintPage.h"
 #include "RecordGrid.h"
 #include "RecordList.h"
 #include "Store.h"
@@ -116,6 +117,8 @@ void TBPLGF::attach(Tdm &dm)
     m_store = std::make_unique<Store>(dm, this);
     m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *this);
     connectEntryPage();
+    m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_entry, *this);
+    connectPrintPage();
     m_export = std::make_unique<CsvExport>(*m_store, *this);
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
 }
@@ -222,6 +225,7 @@ void TBPLGF::FormActivate()
     }
     ui->p01selL->setText(QStringLiteral("s"));
     m_entry->udpa1(1);
+    m_print->udpc1(1);
     ui->pc->setCurrentWidget(ui->ats);
     ui->p01dtE->setText(Clock::todayText());
     focusControl(ui->p01dtE);
@@ -250,6 +254,10 @@ bool TBPLGF::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *button = qobject_cast<QAbstractButton *>(watched);
         const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == ui->pc1prtB && m_print) {
+            const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(event)->modifiers();
+            guard([this, key, mods] { m_print->pc1prtBKeyDown(key, mods); });
+        }
         if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             button->click();
             return true;
@@ -342,4 +350,33 @@ void TBPLGF::connectEntryPage()
             guard([this, i, key, mods] { m_entry->fieldKeyDown(i, key, mods); });
         });
     }
+}
+
+void TBPLGF::connectPrintPage()
+{
+    const struct
+    {
+        FieldEdit *field;
+        void (PrintPage::*enter)();
+        void (PrintPage::*exit)();
+        void (PrintPage::*keyDown)(int, Qt::KeyboardModifiers);
+    } dates[] = {
+        {ui->pc1dt1E, &PrintPage::pc1dt1EEnter, &PrintPage::pc1dt1EExit, &PrintPage::pc1dt1EKeyDown},
+        {ui->pc1dt2E, &PrintPage::pc1dt2EEnter, &PrintPage::pc1dt2EExit, &PrintPage::pc1dt2EKeyDown},
+    };
+    for (const auto &date : dates) {
+        connect(date.field, &FieldEdit::entered, this, [this, enter = date.enter](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, enter] { (m_print.get()->*enter)(); });
+        });
+        connect(date.field, &FieldEdit::left, this, [this, exit = date.exit](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, exit] { (m_print.get()->*exit)(); });
+        });
+        connect(date.field, &FieldEdit::keyDown, this,
+                [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) {
+                    guard([this, keyDown, key, mods] { (m_print.get()->*keyDown)(key, mods); });
+                });
+    }
+    connect(ui->pc1prtB, &QAbstractButton::clicked, this, [this] { guard([this] { m_print->pc1prtBClick(); }); });
 }

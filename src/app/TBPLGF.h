@@ -10,6 +10,7 @@ class TBPLGF;
 }
 class CsvExport;
 class EntryPage;
+class PrintPage;
 class RecordGrid;
 class RecordList;
 class Store;
@@ -32,6 +33,7 @@ public:
     Store &store() { return *m_store; }
     RecordList &recordList() { return *m_list; }
     EntryPage &entryPage() { return *m_entry; }
+    PrintPage &printPage() { return *m_print; }
 
     void inform(const QString &text) override;
     void setBusy(bool busy) override;
@@ -59,6 +61,7 @@ private:
     void syncGrids(int row);
     void layOutColumns();
     void connectEntryPage();
+    void connectPrintPage();
     void moveFocus(QWidget *from, int direction);
 
     std::unique_ptr<Ui::TBPLGF> ui;
@@ -67,6 +70,7 @@ private:
     RecordList *m_list;
     std::unique_ptr<EntryPage> m_entry;
     std::unique_ptr<CsvExport> m_export;
+    std::unique_ptr<PrintPage> m_print;
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;
     bool m_syncing = false;

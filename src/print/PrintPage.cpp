@@ -1,0 +1,173 @@
+#include "PrintPage.h"
+
+#include "AppError.h"
+#include "Clock.h"
+#include "EntryFields.h"
+#include "EntryPage.h"
+#include "PageHost.h"
+#include "RecordDataset.h"
+#include "Steppers.h"
+#include "Store.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+template<typename T>
+T *child(QWidget *root, const char *name)
+{
+    T *widget = root->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        throw AppError(QStringLiteral("%1 が見つかりません").arg(QLatin1String(name)));
+    return widget;
+}
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool isReturn(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A field's text as a string literal: taken as typed, every quote doubled,
+// so no text can change the statement around it.
+QString textLiteral(QString text)
+{
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// The where/order clause of the range between the two texts.
+QString rangeClause(const QString &start, const QString &end)
+{
+    // An empty end means up to the last record: the lower bound alone.
+    QString clause = QStringLiteral(" where DT >= ") + textLiteral(start);
+    if (!end.isEmpty())
+        clause += QStringLiteral(" and DT <= ") + textLiteral(end);
+    return clause + QStringLiteral(" order by CNT ");
+}
+
+} // namespace
+
+PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, EntryPage &entry, PageHost &host)
+    : m_store(store),
+      m_list(list),
+      m_entry(entry),
+      m_host(host),
+      m_pageControl(child<QWidget>(root, "pc")),
+      m_start(child<QLineEdit>(root, "pc1dt1E")),
+      m_end(child<QLineEdit>(root, "pc1dt2E")),
+      m_print(child<QAbstractButton>(root, "pc1prtB")),
+      m_run(root->window(), host)
+{
+}
+
+void PrintPage::udpc1(int id)
+{
+    switch (id) {
+    case 1:
+        setDefaultRange();
+        break;
+    default:
+        break;
+    }
+}
+
+// From the first day of the previous month, with no end; the list is
+// narrowed only on Return.
+void PrintPage::setDefaultRange()
+{
+    const QDate lastMonth = Clock::today().addMonths(-1);
+    m_start->setText(Clock::dateText(QDate(lastMonth.year(), lastMonth.month(), 1)));
+    m_end->clear();
+}
+
+void PrintPage::enterDate(QLineEdit *field)
+{
+    m_host.setFocusColour(field, true);
+    m_host.setHint(QString::fromUtf16(EntryText::DateHint));
+}
+
+void PrintPage::leaveDate(QLineEdit *field)
+{
+    m_host.setFocusColour(field, false);
+    m_host.setHint(QString());
+}
+
+// Only the field's text changes; the grids follow on Return.
+void PrintPage::stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods)
+{
+    QString text = field->text();
+    Steppers::ucDt(text, key, mods, [this](const QString &message) { m_host.inform(message); });
+    field->setText(text);
+}
+
+void PrintPage::applyRange()
+{
+    m_store.swh = rangeClause(m_start->text(), m_end->text());
+    m_entry.uqpa1(1);
+}
+
+void PrintPage::pc1dt1EEnter()
+{
+    enterDate(m_start);
+}
+
+void PrintPage::pc1dt1EExit()
+{
+    leaveDate(m_start);
+}
+
+void PrintPage::pc1dt1EKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    if (isArrow(key)) {
+        stepDate(m_start, key, mods);
+    } else if (isReturn(key)) {
+        applyRange();
+        m_host.focusNext(m_start);
+    } else if (key == Qt::Key_Escape) {
+        m_host.focusControl(m_pageControl);
+    }
+}
+
+void PrintPage::pc1dt2EEnter()
+{
+    enterDate(m_end);
+}
+
+void PrintPage::pc1dt2EExit()
+{
+    leaveDate(m_end);
+}
+
+void PrintPage::pc1dt2EKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    if (isArrow(key)) {
+        stepDate(m_end, key, mods);
+    } else if (isReturn(key)) {
+        applyRange();
+        m_host.focusNext(m_end);
+    } else if (key == Qt::Key_Escape) {
+        m_host.focusPrevious(m_end);
+    }
+}
+
+void PrintPage::pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    Q_UNUSED(mods);
+    if (key == Qt::Key_Escape)
+        m_host.focusPrevious(m_print);
+}
+
+// The rows loaded at this moment, whatever loaded them last.
+void PrintPage::pc1prtBClick()
+{
+    const RecordDataset rows(m_list);
+    m_run.run(rows);
+}

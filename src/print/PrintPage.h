@@ -1,0 +1,56 @@
+#pragma once
+#include "PrintRun.h"
+
+#include <QString>
+#include <Qt>
+
+class EntryPage;
+class PageHost;
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+class RecordList;
+class Store;
+
+// The print page: the range of days to print in its two date fields, the
+// keys of those fields and of the print button, and the print run. The
+// range narrows the one record list that both grids and the report show;
+// the window hands the page its controls by their object names.
+class PrintPage
+{
+public:
+    PrintPage(QWidget *root, Store &store, RecordList &list, EntryPage &entry, PageHost &host);
+
+    void udpc1(int id);
+
+    void pc1dt1EEnter();
+    void pc1dt1EExit();
+    void pc1dt1EKeyDown(int key, Qt::KeyboardModifiers mods);
+    void pc1dt2EEnter();
+    void pc1dt2EExit();
+    void pc1dt2EKeyDown(int key, Qt::KeyboardModifiers mods);
+    void pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods);
+    void pc1prtBClick();
+
+    QLineEdit *startField() const { return m_start; }
+    QLineEdit *endField() const { return m_end; }
+    QAbstractButton *printButton() const { return m_print; }
+    const PrintRun &printRun() const { return m_run; }
+
+private:
+    void setDefaultRange();
+    void enterDate(QLineEdit *field);
+    void leaveDate(QLineEdit *field);
+    void stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods);
+    void applyRange();
+
+    Store &m_store;
+    RecordList &m_list;
+    EntryPage &m_entry;
+    PageHost &m_host;
+    QWidget *m_pageControl;
+    QLineEdit *m_start;
+    QLineEdit *m_end;
+    QAbstractButton *m_print;
+    PrintRun m_run;
+};
