@@ -1,0 +1,228 @@
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QtTest>
+
+#include "EngineTestSupport.h"
+#include "PageBuilder.h"
+#include "Renderer.h"
+#include "TempWorkDir.h"
+#include "TemplateReader.h"
+#include "TestPaths.h"
+
+using namespace report;
+
+namespace {
+
+QImage renderImage(const PreparedReport &report, qreal pixelsPerMm, int page = 0)
+{
+    const QSizeF paper = report.pages.at(page).layout.fullRect(QPageLayout::Millimeter).size();
+    QImage image((paper * pixelsPerMm).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(report, page, painter, pixelsPerMm);
+    return image;
+}
+
+bool dark(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The smallest rectangle holding every dark pixel inside `area`.
+QRect ink(const QImage &image, const QRect &area)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (dark(image, x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+PreparedReport buildTemplate(const QByteArray &bytes)
+{
+    const ReadResult read = readTemplate(bytes);
+    if (!read.definition)
+        qFatal("%s", qPrintable(read.error));
+    return build(*read.definition, {});
+}
+
+// One title band at the top margin (10 mm) holding the given objects.
+QByteArray titleWith(const QString &objects)
+{
+    return reportTemplate(QStringLiteral("<TfrxReportTitle Name='T' Width='%1' Height='%2'>%3</TfrxReportTitle>")
+                              .arg(units(190), units(60), objects),
+                          "LeftMargin='10' TopMargin='10'");
+}
+
+Definition bppr()
+{
+    const ReadResult read = readTemplateFile(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3"));
+    if (!read.definition)
+        qFatal("%s", qPrintable(read.error));
+    return *read.definition;
+}
+
+} // namespace
+
+class TestRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A 100 x 20 mm box at (30, 20) mm, seen at 4 pixels per millimetre.
+    void alignment_data()
+    {
+        QTest::addColumn<QString>("hAlign");
+        QTest::addColumn<QString>("vAlign");
+        for (const char *h : {"haLeft", "haCenter", "haRight"}) {
+            for (const char *v : {"vaTop", "vaCenter", "vaBottom"})
+                QTest::addRow("%s %s", h, v) << h << v;
+        }
+    }
+
+    void alignment()
+    {
+        QFETCH(QString, hAlign);
+        QFETCH(QString, vAlign);
+        const PreparedReport report = buildTemplate(titleWith(
+            QStringLiteral("<TfrxMemoView Name='A' Left='%1' Top='%2' Width='%3' Height='%4' Font.Name='IPAGothic' "
+                           "Font.Height='-40' HAlign='%5' VAlign='%6' Text='HH'/>")
+                .arg(units(20), units(10), units(100), units(20), hAlign, vAlign)));
+        constexpr qreal scale = 4;
+        const QImage image = renderImage(report, scale);
+        const QRect box(30 * scale, 20 * scale, 100 * scale, 20 * scale);
+        const QRect text = ink(image, box.adjusted(-40, -40, 40, 40));
+        QVERIFY(!text.isEmpty());
+        QVERIFY(box.contains(text));
+        const qreal mm = scale;
+        if (hAlign == "haLeft")
+            QVERIFY(text.left() - box.left() < 2 * mm);
+        else if (hAlign == "haRight")
+            QVERIFY(box.right() - text.right() < 2 * mm);
+        else
+            QVERIFY(qAbs(text.center().x() - box.center().x()) < 1 * mm);
+        if (vAlign == "vaTop")
+            QVERIFY(text.top() - box.top() < 4 * mm);
+        else if (vAlign == "vaBottom")
+            QVERIFY(box.bottom() - text.bottom() < 4 * mm);
+        else
+            QVERIFY(qAbs(text.center().y() - box.center().y()) < 1.5 * mm);
+        // A text that fits is not cut.
+        QCOMPARE(text.width(), ink(image, box.adjusted(-40, -40, 40, 40)).width());
+    }
+
+    // Frame sides and lines in their widths of 1/96 inch, on the box's edges.
+    void framesAndLines()
+    {
+        const PreparedReport report = buildTemplate(titleWith(
+            QStringLiteral("<TfrxMemoView Name='F' Left='%1' Top='%2' Width='%3' Height='%4' Frame.Typ='5' "
+                           "Frame.Width='2'/><TfrxLineView Name='L' Left='%5' Top='%2' Width='0' Height='%4'/>")
+                .arg(units(20), units(10), units(50), units(30), units(100))));
+        constexpr qreal scale = 20;
+        const QImage image = renderImage(report, scale);
+        const int middleY = 35 * scale; // halfway down the box
+        auto thicknessAcross = [&](qreal xMm) {
+            int count = 0;
+            for (int x = int((xMm - 2) * scale); x < int((xMm + 2) * scale); ++x)
+                count += dark(image, x, middleY);
+            return count;
+        };
+        const qreal unit = mmFromUnits(1) * scale; // 5.3 pixels
+        QVERIFY(qAbs(thicknessAcross(30) - 2 * unit) <= 1.5); // left side, width 2
+        QCOMPARE(thicknessAcross(80), 0); // no right side
+        QVERIFY(qAbs(thicknessAcross(110) - unit) <= 1.5); // the line, width 1
+        auto thicknessDown = [&](qreal yMm) {
+            int count = 0;
+            for (int y = int((yMm - 2) * scale); y < int((yMm + 2) * scale); ++y)
+                count += dark(image, int(55 * scale), y);
+            return count;
+        };
+        QVERIFY(qAbs(thicknessDown(20) - 2 * unit) <= 1.5); // top side
+        QCOMPARE(thicknessDown(50), 0); // no bottom side
+    }
+
+    // A bottom-aligned memo longer than its cell shows its beginning, and
+    // nothing of it outside the cell.
+    void longMemoShowsItsBeginningInsideItsCell()
+    {
+        const QString memo = "始" + QString(60, u'中') + "終";
+        Definition definition = bppr();
+        const TableDataset rows = records({{{"MEM", memo}}});
+        const TableDataset emptyRows = records({{}});
+        const PreparedReport report = build(definition, {{"frxDBDataset1", &rows}});
+        const PreparedReport empty = build(definition, {{"frxDBDataset1", &emptyRows}});
+        for (Band &band : definition.pages.first().bands) {
+            for (View &view : band.views) {
+                if (view.name == "frxDBDataset1MEM")
+                    view.style.vAlign = VAlign::Top;
+            }
+        }
+        const PreparedReport topAligned = build(definition, {{"frxDBDataset1", &rows}});
+
+        constexpr qreal scale = 6;
+        const QImage shown = renderImage(report, scale);
+        QCOMPARE(shown, renderImage(topAligned, scale));
+
+        const QRectF cellMm = itemsNamed(report.pages.first(), "frxDBDataset1MEM").first()->rect;
+        const QRect cell = QRectF(cellMm.topLeft() * scale, cellMm.size() * scale).toAlignedRect();
+        QVERIFY(!ink(shown, cell.adjusted(2, 2, -2, -4)).isEmpty());
+        const QImage without = renderImage(empty, scale);
+        const QRect around = cell.adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!around.contains(x, y) && shown.pixel(x, y) != without.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("text outside its cell at %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // The same renderer on a PDF writer: A4 pages, Japanese text and numbers.
+    void pdfOutput()
+    {
+        TempWorkDir dir;
+        QList<QHash<QString, QString>> data = {
+            {{"DT", "2024/05/01"}, {"KA1H", "120"}, {"MEM", "散歩"}},
+            {{"DT", "2024/05/02"}, {"KA1H", "130"}},
+        };
+        for (int i = 0; i < 38; ++i)
+            data.append({{"DT", "2024/06/01"}});
+        const TableDataset rows = records(data);
+        const PreparedReport report = build(bppr(), {{"frxDBDataset1", &rows}});
+        QCOMPARE(report.pages.size(), 2);
+
+        QPdfWriter writer(dir.file("report.pdf"));
+        QVERIFY(render(report, &writer));
+
+        QProcess info;
+        info.start("pdfinfo", {dir.file("report.pdf")});
+        QVERIFY(info.waitForFinished());
+        const QString details = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(details.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(details));
+        QVERIFY2(details.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84\\d(\\.\\d+)? pts \\(A4\\)")),
+                 qPrintable(details));
+
+        QProcess text;
+        text.start("pdftotext", {dir.file("report.pdf"), "-"});
+        QVERIFY(text.waitForFinished());
+        QCOMPARE(text.exitCode(), 0);
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"血圧記録", "05/01", "散歩", "125", "平均", "最低"})
+            QVERIFY2(shown.contains(QString::fromUtf8(expected)), expected);
+    }
+
+    void unwritableDevice()
+    {
+        const TableDataset rows = records({});
+        const PreparedReport report = build(bppr(), {{"frxDBDataset1", &rows}});
+        QPdfWriter writer("/nonexistent-dir/report.pdf");
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!render(report, &writer));
+    }
+};
+
+QTEST_MAIN(TestRenderer)
+#include "tst_renderer.moc"
