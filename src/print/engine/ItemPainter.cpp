@@ -71,7 +71,6 @@ void ItemPainter::paintText(const Item &item, const QRectF &box)
     option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
-    layout.setCacheEnabled(true);
 
     qreal height = 0;
     qreal widest = 0;

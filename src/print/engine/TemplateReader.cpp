@@ -53,7 +53,7 @@ QString decodeLeniently(const QByteArray &bytes)
 class Attributes
 {
 public:
-    Attributes(const QXmlStreamReader &xml)
+    explicit Attributes(const QXmlStreamReader &xml)
         : m_attributes(xml.attributes()), m_line(xml.lineNumber())
     {
     }

@@ -82,20 +82,24 @@ QString TextBinder::aggregate(const TextPart &part, const ValueFormat &format, Q
     if (part.field.isEmpty()) // COUNT(band): its rows
         return format.apply(double(source->rowCount()));
     const QString key = band->name + u'\n' + part.field;
-    auto found = m_accumulators.constFind(key);
-    if (found == m_accumulators.cend()) {
-        Accumulator values;
+    auto found = m_columns.constFind(key);
+    if (found == m_columns.cend()) {
+        Column column;
         for (int row = 0; row < source->rowCount(); ++row) {
             const QString value = source->value(row, part.field);
-            if (!values.add(value) && error->isEmpty()) {
-                *error = QStringLiteral("\"%1\" in field %2 of row %3 is not a number")
-                             .arg(value, part.field)
-                             .arg(row + 1);
+            if (!column.values.add(value) && column.problem.isEmpty()) {
+                column.problem = QStringLiteral("\"%1\" in field %2 of row %3 is not a number")
+                                     .arg(value, part.field)
+                                     .arg(row + 1);
             }
         }
-        found = m_accumulators.insert(key, values);
+        found = m_columns.insert(key, column);
     }
-    return format.apply(found->result(part.function));
+    if (!found->problem.isEmpty()) {
+        *error = found->problem;
+        return {};
+    }
+    return format.apply(found->values.result(part.function));
 }
 
 } // namespace report

@@ -31,7 +31,14 @@ private:
     const ReportPage &m_page;
     const QHash<QString, const Dataset *> &m_datasets;
     QStringList *m_errors;
-    QHash<QString, Accumulator> m_accumulators; // by band and field
+    // A field's values over its data band's rows, read once for all the
+    // aggregates over it.
+    struct Column
+    {
+        Accumulator values;
+        QString problem; // the first value that is not a number
+    };
+    QHash<QString, Column> m_columns; // by band and field
 };
 
 } // namespace report

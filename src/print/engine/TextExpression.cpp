@@ -123,8 +123,11 @@ ParsedText parseText(const QString &text)
 {
     ParsedText result;
     auto addLiteral = [&](const QString &literal) {
-        if (!literal.isEmpty())
-            result.parts.append({TextPart::Kind::Literal, literal});
+        if (literal.isEmpty())
+            return;
+        TextPart part;
+        part.literal = literal;
+        result.parts.append(part);
     };
     qsizetype pos = 0;
     while (pos < text.size()) {
