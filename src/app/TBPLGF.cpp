@@ -299,8 +299,10 @@ void TBPLGF::syncGrids(int row)
     QScopedValueRollback<bool> syncing(m_syncing, true);
     for (RecordGrid *grid : {ui->dgpa, ui->dgpc}) {
         QAbstractItemModel *model = grid->model();
+        // After a reload the header has not moved the record number last
+        // yet: start on the date column by its field, not by its place.
         const int column = grid->currentIndex().isValid() ? grid->currentIndex().column()
-                                                          : grid->horizontalHeader()->logicalIndex(0);
+                                                          : m_list->fieldIndex(QStringLiteral("DT"));
         const QModelIndex index = row >= 0 ? model->index(row, qMax(0, column)) : QModelIndex();
         grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         grid->viewport()->update();

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "Clock.h"
+#include "EntryPage.h"
 #include "TBPLGF.h"
 #include "Tdm.h"
 
@@ -9,8 +10,20 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
+
+namespace {
+
+const QStringList Columns = {
+    QStringLiteral("CNT"), QStringLiteral("DT"), QStringLiteral("KA1H"), QStringLiteral("KA1L"),
+    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
+    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
+    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"), QStringLiteral("SJ1"),
+    QStringLiteral("SJ2"), QStringLiteral("SJ3"), QStringLiteral("FYA"), QStringLiteral("FYH"),
+    QStringLiteral("FYY"), QStringLiteral("MEM"),
+};
+
+} // namespace
 
 WindowHarness::WindowHarness(const QDate &today)
     : m_modals(std::make_unique<ModalCatcher>())
@@ -76,7 +89,7 @@ void WindowHarness::start()
     QApplication::setActiveWindow(m_window.get());
     // The first activation runs the start-up; a failed one shows a box
     // instead, which the catcher closes.
-    QTest::qWaitFor([this] { return text("p01dtE") != QLatin1String("p01dtE") || m_modals->count() > 0; });
+    QVERIFY(QTest::qWaitFor([this] { return text("p01dtE") != QLatin1String("p01dtE") || m_modals->count() > 0; }));
     QCoreApplication::processEvents();
 }
 
@@ -133,11 +146,21 @@ QString WindowHarness::focusedName() const
 void WindowHarness::key(const char *name, int key, Qt::KeyboardModifiers mods)
 {
     QTest::keyClick(widget(name), Qt::Key(key), mods);
+    reactivate();
 }
 
 void WindowHarness::keyToFocused(int key, Qt::KeyboardModifiers mods)
 {
     QTest::keyClick(focused(), Qt::Key(key), mods);
+    reactivate();
+}
+
+void WindowHarness::reactivate()
+{
+    // The offscreen platform leaves no window active when a message box
+    // closes; a desktop gives the activation back to the window.
+    if (!QApplication::activeWindow() && m_window->isVisible())
+        QApplication::setActiveWindow(m_window.get());
 }
 
 void WindowHarness::type(const char *name, const QString &text)
@@ -145,13 +168,21 @@ void WindowHarness::type(const char *name, const QString &text)
     QLineEdit *e = edit(name);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
+    for (const QChar c : text) {
+        // Key codes exist for ASCII only; other characters come as text
+        // alone, as an input method commits them.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(e, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void WindowHarness::focus(const char *name)
 {
     widget(name)->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
+    reactivate();
 }
 
 QStringList WindowHarness::storedRows() const
@@ -162,16 +193,16 @@ QStringList WindowHarness::storedRows() const
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
         if (db.open()) {
+            // SQLite's own text of each value, so 60.0 stays 60.0 and 59.85 stays 59.85.
+            QStringList casts;
+            for (const QString &column : Columns)
+                casts << QStringLiteral("CAST(%1 AS TEXT)").arg(column);
             QSqlQuery q(db);
-            q.exec(QStringLiteral("select * from IBPLG order by CNT"));
+            q.exec(QStringLiteral("select %1 from IBPLG order by CNT").arg(casts.join(QLatin1Char(','))));
             while (q.next()) {
                 QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    const QVariant v = q.value(i);
-                    cells << (v.isNull() ? QString()
-                                         : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 1)
-                                                                          : v.toString());
-                }
+                for (int i = 0; i < int(Columns.size()); ++i)
+                    cells << q.value(i).toString();
                 out << cells.join(QLatin1Char('|'));
             }
             db.close();
@@ -188,4 +219,32 @@ QString WindowHarness::storedRow(int cnt) const
             return row;
     }
     return QString();
+}
+
+QString WindowHarness::pageRow() const
+{
+    QStringList cells{text("p01cntL"), text("p01dtE")};
+    for (const QLineEdit *field : m_window->entryPage().valueFields())
+        cells << field->text();
+    return cells.join(QLatin1Char('|'));
+}
+
+QString WindowHarness::row(int cnt, const QString &dt, const QString &columns)
+{
+    QStringList cells(Columns.size());
+    cells[0] = QString::number(cnt);
+    cells[1] = dt;
+    return withColumns(cells.join(QLatin1Char('|')), columns);
+}
+
+QString WindowHarness::withColumns(const QString &row, const QString &columns)
+{
+    QStringList cells = row.split(QLatin1Char('|'));
+    for (const QString &word : columns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype at = Columns.indexOf(word.section(QLatin1Char('='), 0, 0));
+        if (at < 0 || at >= cells.size())
+            qFatal("no column in %s", qPrintable(word));
+        cells[at] = word.section(QLatin1Char('='), 1);
+    }
+    return cells.join(QLatin1Char('|'));
 }

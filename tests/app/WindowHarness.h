@@ -44,14 +44,25 @@ public:
     void type(const char *name, const QString &text); // replaces the field's text by typing
     void focus(const char *name);
 
-    // The stored rows, as "CNT|DT|...|MEM" in CNT order.
+    // The stored rows, as "CNT|DT|...|MEM" in CNT order, each value as
+    // SQLite writes it as text.
     QStringList storedRows() const;
     QString storedRow(int cnt) const;
+    // The entry page in the same form: record number, date, the twenty fields.
+    QString pageRow() const;
+
+    // A row in that form: the given columns set, the others empty. The
+    // columns are "NAME=value" words, as in "KA1H=128 MEM=memo".
+    static QString row(int cnt, const QString &dt, const QString &columns = QString());
+    // The row with the given columns replaced.
+    static QString withColumns(const QString &row, const QString &columns);
 
     ModalCatcher &modals() { return *m_modals; }
     const TempWorkDir &dir() const { return m_dir; }
 
 private:
+    void reactivate();
+
     TempWorkDir m_dir;
     std::unique_ptr<ModalCatcher> m_modals;
     std::unique_ptr<TBPLGF> m_window;
