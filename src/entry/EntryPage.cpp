@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "EntryFields.h"
+#include "PageControls.h"
 #include "PageHost.h"
 #include "RecordList.h"
 #include "Steppers.h"
@@ -16,26 +17,9 @@ namespace {
 
 const QString RecordTable = QStringLiteral("IBPLG");
 
-template<typename T>
-T *child(QWidget *root, const char *name)
-{
-    T *widget = root->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        throw AppError(QStringLiteral("%1 が見つかりません").arg(QLatin1String(name)));
-    return widget;
-}
-
-bool isArrow(int key)
-{
-    return key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-bool isReturn(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
+
+using namespace PageControls;
 
 EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, PageHost &host)
     : m_store(store),

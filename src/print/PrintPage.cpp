@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "EntryFields.h"
 #include "EntryPage.h"
+#include "PageControls.h"
 #include "PageHost.h"
 #include "RecordDataset.h"
 #include "Steppers.h"
@@ -15,25 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-template<typename T>
-T *child(QWidget *root, const char *name)
-{
-    T *widget = root->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        throw AppError(QStringLiteral("%1 が見つかりません").arg(QLatin1String(name)));
-    return widget;
-}
-
-bool isArrow(int key)
-{
-    return key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-bool isReturn(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // A field's text as a string literal: taken as typed, every quote doubled,
 // so no text can change the statement around it.
@@ -54,6 +36,8 @@ QString rangeClause(const QString &start, const QString &end)
 }
 
 } // namespace
+
+using namespace PageControls;
 
 PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, EntryPage &entry, PageHost &host)
     : m_store(store),

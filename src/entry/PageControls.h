@@ -1,0 +1,30 @@
+#pragma once
+#include "AppError.h"
+
+#include <QWidget>
+
+// What the page controllers share: finding their controls by object name,
+// and the keys their handlers react to.
+namespace PageControls {
+
+template<typename T>
+T *child(QWidget *root, const char *name)
+{
+    T *widget = root->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        throw AppError(QStringLiteral("%1 が見つかりません").arg(QLatin1String(name)));
+    return widget;
+}
+
+inline bool isArrow(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// Keypad Enter confirms as Return does.
+inline bool isReturn(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace PageControls
