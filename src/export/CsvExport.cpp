@@ -3,12 +3,11 @@
 #include "AppError.h"
 #include "Cp932Writer.h"
 #include "Notifier.h"
+#include "RowReader.h"
 #include "Store.h"
-#include "ValueText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 
 CsvExport::CsvExport(Store &store, Notifier &notifier)
     : m_store(store), m_notifier(notifier)
@@ -40,26 +39,20 @@ void CsvExport::exportRecords()
 
     BusyScope busy(&m_notifier);
     m_store.ucSql(1);
-    Tdm &dm = m_store.dm();
     // Row by row, so the memory stays flat however long the log is.
-    dm.qw.setForwardOnly(true);
-    dm.open(dm.qw, m_store.sqw);
-    const int icn = int(dm.qst.size());
+    RowReader rows(m_store.dm().csq(), m_store.sqw);
+    const int icn = rows.columnCount();
     Cp932Writer writer(&csv);
-    QString st;
-    while (dm.qw.next()) {
-        st = valueText(dm.qw.value(0));
-        for (int i = 1; i < icn; ++i) {
-            st += QLatin1Char(',');
-            st += valueText(dm.qw.value(i));
+    QByteArray st;
+    while (rows.next()) {
+        st.clear();
+        for (int i = 0; i < icn; ++i) {
+            if (i > 0)
+                st += ',';
+            rows.appendText(i, st);
         }
-        writer.writeLine(st);
+        writer.writeLine(QString::fromUtf8(st));
     }
-    const bool readFailed = dm.qw.lastError().isValid();
-    const QString readError = dm.qw.lastError().text();
-    dm.qw.finish();
-    if (readFailed)
-        throw AppError(readError);
     if (!csv.flush())
         throw AppError(QStringLiteral("%1: %2").arg(sf, csv.errorString()));
     csv.close();

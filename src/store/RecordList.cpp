@@ -1,11 +1,7 @@
 #include "RecordList.h"
 
 #include "AppError.h"
-#include "ValueText.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "RowReader.h"
 
 RecordList::RecordList(QObject *parent)
     : QAbstractTableModel(parent)
@@ -21,31 +17,11 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
     m_offsets.clear();
     m_rowCount = 0;
     m_current = -1;
-
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
     QString error;
-    if (query.exec(sql)) {
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            m_fields.append(record.fieldName(i));
-        m_widths = QList<int>(m_fields.size(), 0);
-        const int fields = int(m_fields.size());
-        while (query.next()) {
-            m_offsets.append(quint32(m_text.size()));
-            for (int i = 0; i < fields; ++i) {
-                m_text += valueText(query.value(i));
-                m_offsets.append(quint32(m_text.size()));
-            }
-            ++m_rowCount;
-        }
-        if (query.lastError().isValid())
-            error = query.lastError().text();
-    } else {
-        error = query.lastError().text();
-    }
-    query.finish();
-    if (!error.isEmpty()) {
+    try {
+        fetch(db, sql);
+    } catch (const AppError &e) {
+        error = e.text();
         m_fields.clear();
         m_widths.clear();
         m_text.clear();
@@ -59,6 +35,31 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
     emit currentRowChanged(m_current);
     if (!error.isEmpty())
         throw AppError(error);
+}
+
+void RecordList::fetch(const QSqlDatabase &db, const QString &sql)
+{
+    RowReader rows(db, sql);
+    const int fields = rows.columnCount();
+    for (int i = 0; i < fields; ++i)
+        m_fields.append(rows.columnName(i));
+    m_widths = QList<int>(fields, 0);
+    while (rows.next()) {
+        m_offsets.append(quint32(m_text.size()));
+        for (int i = 0; i < fields; ++i) {
+            rows.appendText(i, m_text);
+            m_offsets.append(quint32(m_text.size()));
+        }
+        ++m_rowCount;
+    }
+}
+
+QByteArrayView RecordList::cell(int row, int column) const
+{
+    const int stride = fieldCount() + 1;
+    const qsizetype from = m_offsets.at(row * stride + column);
+    const qsizetype to = m_offsets.at(row * stride + column + 1);
+    return QByteArrayView(m_text).sliced(from, to - from);
 }
 
 int RecordList::fieldIndex(const QString &name) const
@@ -84,11 +85,9 @@ bool RecordList::locate(const QString &field, const QString &value)
     const int column = fieldIndex(field);
     if (column < 0)
         throw AppError(QStringLiteral("%1: フィールドが見つかりません").arg(field));
-    const int stride = fieldCount() + 1;
+    const QByteArray wanted = value.toUtf8();
     for (int row = 0; row < m_rowCount; ++row) {
-        const qsizetype from = m_offsets.at(row * stride + column);
-        const qsizetype to = m_offsets.at(row * stride + column + 1);
-        if (QStringView(m_text).sliced(from, to - from) == value) {
+        if (cell(row, column) == wanted) {
             setCurrentRow(row);
             return true;
         }
@@ -116,10 +115,7 @@ QString RecordList::text(int row, int column) const
 {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= fieldCount())
         return QString();
-    const int stride = fieldCount() + 1;
-    const qsizetype from = m_offsets.at(row * stride + column);
-    const qsizetype to = m_offsets.at(row * stride + column + 1);
-    return m_text.sliced(from, to - from);
+    return QString::fromUtf8(cell(row, column));
 }
 
 QString RecordList::text(int row, const QString &field) const

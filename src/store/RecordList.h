@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -7,7 +8,8 @@
 
 // The record list: the rows of the last select, all in memory as text, with
 // one current row that both grids and the entry page follow. The rows are
-// kept in one string with offsets, so a long log stays small.
+// kept as UTF-8 in one buffer with offsets, so a long log stays small, and
+// they are read straight from SQLite, because every save reloads them.
 class RecordList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -50,9 +52,12 @@ signals:
     void displayWidthsChanged();
 
 private:
+    void fetch(const QSqlDatabase &db, const QString &sql);
+    QByteArrayView cell(int row, int column) const;
+
     QStringList m_fields;
     QList<int> m_widths;
-    QString m_text;
+    QByteArray m_text; // every value as RowReader writes it, in UTF-8
     QList<quint32> m_offsets; // rows * (fields + 1) boundaries into m_text
     int m_rowCount = 0;
     int m_current = -1;

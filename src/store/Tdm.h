@@ -37,7 +37,7 @@ public:
     void open(QSqlQuery &query, const QString &sql);
 
     QSqlQuery qq; // scratch: dictionary table lookup, maximum record number
-    QSqlQuery qw; // work: existence and row checks, the export's select
+    QSqlQuery qw; // work: existence and row checks
     QList<DictColumn> qst; // dictionary rows of the current table, in column order
 
 private:

@@ -14,6 +14,8 @@ private slots:
     void init();
     void cleanup();
     void fetchesEveryRowPastTheFirstBatch();
+    void valuesReadAsSqliteWritesThem_data();
+    void valuesReadAsSqliteWritesThem();
     void cursorMoves();
     void locateFindsTheFirstMatch();
     void emptyResultHasNoCurrentRow();
@@ -71,6 +73,38 @@ void TestRecordList::fetchesEveryRowPastTheFirstBatch()
     QCOMPARE(list.text(QStringLiteral("CNT")), QStringLiteral("601"));
     QCOMPARE(list.text(QStringLiteral("TG")), QStringLiteral("60.0"));
     QCOMPARE(list.text(QStringLiteral("KA1M")), QString());
+}
+
+void TestRecordList::valuesReadAsSqliteWritesThem_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("integer") << "KA1H" << "120" << "120";
+    QTest::newRow("negative 64-bit") << "CNT" << "-9007199254740993" << "-9007199254740993";
+    QTest::newRow("whole real keeps its point") << "TG" << "60.0" << "60.0";
+    QTest::newRow("real") << "TG" << "59.8" << "59.8";
+    QTest::newRow("negative real") << "TG" << "-0.1" << "-0.1";
+    QTest::newRow("large real") << "TG" << "1e20" << "1.0e+20";
+    QTest::newRow("text with quote and marks") << "MEM" << "'O''Brien ○×　頭痛'" << "O'Brien ○×　頭痛";
+    QTest::newRow("outside the basic plane") << "MEM" << "'血圧😀'" << "血圧😀";
+    QTest::newRow("empty text") << "MEM" << "''" << "";
+    QTest::newRow("NULL") << "KA1L" << "NULL" << "";
+}
+
+void TestRecordList::valuesReadAsSqliteWritesThem()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, literal);
+    QFETCH(QString, text);
+    QSqlQuery q(m_dm->csq());
+    QVERIFY(q.exec(QStringLiteral("update IBPLG set %1 = %2").arg(column, literal)));
+    RecordList list;
+    list.reload(m_dm->csq(), QStringLiteral("select * from IBPLG"));
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(list.text(column), text);
+    QCOMPARE(list.data(list.index(0, list.fieldIndex(column))).toString(), text);
 }
 
 void TestRecordList::cursorMoves()

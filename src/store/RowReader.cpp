@@ -1,0 +1,85 @@
+#include "RowReader.h"
+
+#include "AppError.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <charconv>
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.constData())
+        : nullptr;
+    if (!connection)
+        throw AppError(QStringLiteral("データベースが開かれていません"));
+    return connection;
+}
+
+} // namespace
+
+RowReader::RowReader(const QSqlDatabase &db, const QString &sql)
+    : m_db(sqliteHandle(db))
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(m_statement);
+        throw AppError(error);
+    }
+    if (!m_statement)
+        throw AppError(QStringLiteral("SQL 文がありません"));
+}
+
+RowReader::~RowReader()
+{
+    sqlite3_finalize(m_statement);
+}
+
+int RowReader::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QString RowReader::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
+bool RowReader::next()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return false;
+}
+
+// Integers are formatted here, which spares SQLite a conversion buffer for
+// each of them; everything else is SQLite's own text.
+void RowReader::appendText(int column, QByteArray &out) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const char *end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_statement, column)).ptr;
+        out.append(digits, end - digits);
+        break;
+    }
+    case SQLITE_BLOB:
+        out.append(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                   sqlite3_column_bytes(m_statement, column));
+        break;
+    default:
+        out.append(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                   sqlite3_column_bytes(m_statement, column));
+        break;
+    }
+}

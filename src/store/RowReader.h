@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A select read row by row through the SQLite C API under the Qt
+// connection, without a QVariant per value: the record list and the CSV
+// export read every row of the log this way. It is also the one place where
+// a stored value becomes text, for the page, the grids, the CSV and the
+// report alike: each value as SQLite itself writes it (integers in plain
+// decimal, a REAL keeps its ".0", text as stored), NULL as empty text; no
+// locale takes part.
+class RowReader
+{
+public:
+    // Prepares the statement; throws AppError with SQLite's text.
+    RowReader(const QSqlDatabase &db, const QString &sql);
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    int columnCount() const;
+    QString columnName(int column) const;
+
+    // Steps to the next row; false after the last. Throws AppError.
+    bool next();
+    // Appends the column's value of the current row in UTF-8.
+    void appendText(int column, QByteArray &out) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+};
