@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <charconv>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -64,22 +65,30 @@ bool RowReader::next()
 // each of them; everything else is SQLite's own text.
 void RowReader::appendText(int column, QByteArray &out) const
 {
+    char digits[24];
+    const char *data = nullptr;
+    qsizetype size = 0;
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        data = digits;
+        size = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_statement, column)).ptr - digits;
         break;
-    case SQLITE_INTEGER: {
-        char digits[24];
-        const char *end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(m_statement, column)).ptr;
-        out.append(digits, end - digits);
-        break;
-    }
     case SQLITE_BLOB:
-        out.append(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                   sqlite3_column_bytes(m_statement, column));
+        data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        size = sqlite3_column_bytes(m_statement, column);
         break;
     default:
-        out.append(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                   sqlite3_column_bytes(m_statement, column));
+        data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        size = sqlite3_column_bytes(m_statement, column);
         break;
     }
+    // Grown in place: a whole log is millions of small values, and append()
+    // goes the general way of insert() for each. An empty BLOB has no data.
+    if (size == 0)
+        return;
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size_t(size));
 }
