@@ -1,0 +1,168 @@
+#include "FaultRun.h"
+#include "LoopRecord.h"
+#include "TempWorkDir.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+// Kills the save loop (SaveLoop.cpp) at random moments and checks after
+// every kill that the file is sound and holds every save the loop had
+// reported done; the next run goes on with the same file.
+class TestCrashSafety : public QObject
+{
+    Q_OBJECT
+private slots:
+    void killedSaveLoopLosesNoReportedSave();
+};
+
+namespace {
+
+using Rows = QMap<qint64, QStringList>;
+
+// Opens the file as the next start of the program would, which also rolls
+// back what a killed transaction left in the journal.
+class FileCheck
+{
+public:
+    explicit FileCheck(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(path);
+        m_open = db.open();
+    }
+    ~FileCheck() { QSqlDatabase::removeDatabase(name()); }
+    FileCheck(const FileCheck &) = delete;
+    FileCheck &operator=(const FileCheck &) = delete;
+
+    bool isOpen() const { return m_open; }
+
+    QString integrity() const
+    {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+            return q.lastError().text();
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // Every record as its 22 column texts; no table yet is no records.
+    void readRows(Rows &out) const
+    {
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from sqlite_master where name = 'IBPLG'")) && q.next());
+        if (q.value(0).toInt() == 0)
+            return;
+        QStringList select;
+        for (const char *column : {"CNT", "DT", "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
+                                   "KY2H", "KY2L", "KY2M", "TG", "SJ1", "SJ2", "SJ3", "FYA", "FYH", "FYY", "MEM"})
+            select << QStringLiteral("CAST(%1 AS TEXT)").arg(QLatin1String(column));
+        QVERIFY2(q.exec(QStringLiteral("select %1 from IBPLG").arg(select.join(QLatin1Char(',')))),
+                 qPrintable(q.lastError().text()));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < int(select.size()); ++i)
+                cells << q.value(i).toString();
+            const qint64 cnt = cells.first().toLongLong();
+            QVERIFY2(!out.contains(cnt), qPrintable(QStringLiteral("record %1 stored twice").arg(cnt)));
+            out.insert(cnt, cells);
+        }
+    }
+
+private:
+    static QString name() { return QStringLiteral("crashcheck"); }
+    QSqlDatabase db() const { return QSqlDatabase::database(name(), false); }
+    bool m_open = false;
+};
+
+} // namespace
+
+void TestCrashSafety::killedSaveLoopLosesNoReportedSave()
+{
+    const int seed = FaultRun::setting("BPLG_FAULT_SEED", 8);
+    const int kills = FaultRun::setting("BPLG_FAULT_KILLS", 40);
+    qInfo("seed %d, %d kills", seed, kills);
+    QRandomGenerator random{quint32(seed)};
+    TempWorkDir dir;
+    const QString file = dir.file(QStringLiteral("SQDB.DB"));
+
+    Rows expected; // what the file must hold after the kill
+    qint64 first = 1; // the iteration the next run starts with
+    int confirmed = 0;
+    int killedMidRun = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        QProcess loop;
+        loop.setWorkingDirectory(dir.path());
+        loop.start(QStringLiteral(SAVE_LOOP_PATH), {QString::number(first), QString::number(random.generate())});
+        QVERIFY2(loop.waitForStarted(5000), qPrintable(loop.errorString()));
+        QTest::qWait(int(random.bounded(0, 300)));
+        QVERIFY2(loop.state() == QProcess::Running, loop.readAllStandardError().constData());
+        loop.kill();
+        QVERIFY(loop.waitForFinished(5000));
+        QVERIFY2(loop.exitStatus() == QProcess::CrashExit, loop.readAllStandardError().constData());
+
+        // The reported saves, in order; the one after the last may have
+        // been committed without being reported.
+        qint64 inFlight = first;
+        for (const QByteArray &line : loop.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> words = line.split(' ');
+            QCOMPARE(words.size(), 2);
+            const qint64 iteration = words.at(1).toLongLong();
+            QCOMPARE(iteration, inFlight);
+            expected.insert(words.at(0).toLongLong(), LoopRecord::values(words.at(0).toLongLong(), iteration));
+            ++inFlight;
+            ++confirmed;
+        }
+        killedMidRun += inFlight > first;
+
+        if (!QFile::exists(file)) {
+            QVERIFY2(expected.isEmpty(), "the file is gone");
+            continue;
+        }
+        const FileCheck check(file);
+        QVERIFY(check.isOpen());
+        QCOMPARE(check.integrity(), QStringLiteral("ok"));
+        Rows stored;
+        check.readRows(stored);
+        if (QTest::currentTestFailed())
+            return;
+        int unreported = 0;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            if (expected.value(it.key()) == it.value())
+                continue;
+            if (it.key() == 1 && !expected.contains(1)) {
+                // The sample row of a new file.
+                QCOMPARE(it.value().at(1), QStringLiteral("記入例"));
+                continue;
+            }
+            // Only the save in flight at the kill may differ, and wholly.
+            QVERIFY2(it.value() == LoopRecord::values(it.key(), inFlight),
+                     qPrintable(QStringLiteral("kill %1: record %2 is %3, expected %4")
+                                    .arg(kill)
+                                    .arg(it.key())
+                                    .arg(it.value().join(QLatin1Char('|')),
+                                         expected.value(it.key()).join(QLatin1Char('|')))));
+            ++unreported;
+        }
+        QVERIFY(unreported <= 1);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(stored.contains(it.key()), qPrintable(QStringLiteral("kill %1: record %2 lost").arg(kill).arg(it.key())));
+        expected = stored;
+        first = inFlight + 1;
+    }
+    qInfo("%d saves confirmed, %d of %d kills during the saves", confirmed, killedMidRun, kills);
+    // The kills must fall among the saves, not all before the first.
+    QVERIFY(killedMidRun >= kills / 2);
+}
+
+QTEST_GUILESS_MAIN(TestCrashSafety)
+#include "tst_crashsafety.moc"
