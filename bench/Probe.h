@@ -1,0 +1,18 @@
+#pragma once
+#include <QtGlobal>
+
+// What a benchmark process reports to the runner: the monotonic clock that
+// all processes share, and its own resident memory from /proc.
+namespace Probe {
+
+qint64 nowNs();
+qint64 residentKb(); // VmRSS
+qint64 peakKb(); // VmHWM
+// Lets the peak start again from the present resident size, so a later
+// peakKb() tells what one step added.
+void resetPeak();
+
+// One measured value for the runner, as a "key=value" line on stdout.
+void report(const char *key, double value);
+
+} // namespace Probe
