@@ -134,9 +134,11 @@ void Suite::startUp(QList<Figure> &figures)
     const QString floor = QDir(dir).filePath(QStringLiteral("bplg_bench_startup_floor"));
     auto untilReady = [](const ChildResult &r) { return (r.value(QStringLiteral("ready_ns")) - r.startNs) / 1e6; };
 
+    // A start-up is short and the most exposed to the machine's other
+    // work: three times the runs.
     progress(QStringLiteral("start-up, %1 days").arg(SmallLog));
     QList<double> ourTimes, floorTimes;
-    for (int run = 0; run < m_runs; ++run) {
+    for (int run = 0; run < 3 * m_runs; ++run) {
         ourTimes.append(untilReady(runChild(ours, {}, logDir(SmallLog))));
         floorTimes.append(untilReady(runChild(floor, {}, logDir(SmallLog))));
     }
