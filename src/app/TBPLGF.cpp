@@ -85,6 +85,13 @@ TBPLGF::TBPLGF(QWidget *parent)
 {
     installFonts();
     ui->setupUi(this);
+    // A form holds no pixel sizes: the window font is 23 pixels high, the
+    // mode label's 27.
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(23);
+    setFont(font);
+    font.setPixelSize(27);
+    ui->p02ModL->setFont(font);
     move(190, 120);
     resize(902, 633);
 
