@@ -14,8 +14,16 @@ std::optional<NumberFormat> NumberFormat::parse(const QString &format)
     NumberFormat result;
     result.m_prefix = match.captured(1).replace(QStringLiteral("%%"), QStringLiteral("%"));
     result.m_leftJustify = !match.captured(2).isEmpty();
-    result.m_width = match.captured(3).toInt();
-    result.m_precision = match.hasCaptured(4) ? match.captured(4).toInt() : -1;
+    // A cell is never wider than this: a larger width or precision is a
+    // broken format, not a request for a huge string.
+    constexpr int MaxDigits = 64;
+    bool ok = true;
+    result.m_width = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt(&ok);
+    if (!ok || result.m_width > MaxDigits)
+        return std::nullopt;
+    result.m_precision = match.hasCaptured(4) ? match.captured(4).toInt(&ok) : -1;
+    if (!ok || result.m_precision > MaxDigits)
+        return std::nullopt;
     result.m_conversion = match.captured(5).at(0).toLatin1();
     result.m_suffix = match.captured(6).replace(QStringLiteral("%%"), QStringLiteral("%"));
     return result;

@@ -151,13 +151,19 @@ QColor colorFromStored(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// Far above any printable character; keeps the height's sign flip in range.
+constexpr int MaxFontHeight = 10000;
+
 Font readFont(const Attributes &a, const Font &inherited)
 {
     Font font = inherited;
     font.name = a.text("Font.Name"_L1, font.name);
     if (a.has("Font.Height"_L1)) {
         // Written negative: a character height in pixels at 96 dpi.
-        font.size = qAbs(a.integer("Font.Height"_L1, 0)) * pointsPerUnit;
+        const int height = a.integer("Font.Height"_L1, 0);
+        if (height < -MaxFontHeight || height > MaxFontHeight)
+            a.fail("Font.Height"_L1, QStringLiteral("a character height"));
+        font.size = qAbs(height) * pointsPerUnit;
     }
     if (a.has("Font.Color"_L1))
         font.color = colorFromStored(a.integer("Font.Color"_L1, 0));
