@@ -6,11 +6,18 @@ scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 ctest --test-dir build --output-on-failure -j2
 
-# Fault checks, after the suite. The suite again, built with the address and
-# undefined-behaviour sanitizers (preset "asan" in build-asan/); then the
-# template fuzzer for 30 s (preset "fuzz" in build-fuzz/). A longer fuzzing
-# run: tests/fault/fuzz/run.sh SECONDS.
+# Fault checks, after the suite: the template fuzzer for 30 s (preset "fuzz"
+# in build-fuzz/; its chatter goes to build-fuzz/fuzz.log and is shown only
+# when it fails; a longer run: tests/fault/fuzz/run.sh SECONDS), then the
+# suite again, built with the address and undefined-behaviour sanitizers
+# (preset "asan" in build-asan/).
+mkdir -p build-fuzz
+if ! tests/fault/fuzz/run.sh 30 > build-fuzz/fuzz.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz.log
+  echo "The template fuzzer failed: see build-fuzz/fuzz.log"
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/fuzz.log || true
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
-tests/fault/fuzz/run.sh 30
