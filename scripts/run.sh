@@ -3,7 +3,7 @@
 # 血圧/CSV) live in the working directory run/ beside this checkout's build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh BPLG
 workdir="$PWD/run"
 mkdir -p "$workdir"
 # The report template is the user's to edit: copied once, never overwritten.
