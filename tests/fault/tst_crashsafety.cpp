@@ -1,5 +1,6 @@
 #include "FaultRun.h"
 #include "LoopRecord.h"
+#include "SideConnection.h"
 #include "TempWorkDir.h"
 
 #include <QFile>
@@ -25,32 +26,13 @@ namespace {
 
 using Rows = QMap<qint64, QStringList>;
 
-// Opens the file as the next start of the program would, which also rolls
-// back what a killed transaction left in the journal.
-class FileCheck
+// The file as the next start of the program would find it.
+class FileCheck : public SideConnection
 {
 public:
     explicit FileCheck(const QString &path)
+        : SideConnection(QStringLiteral("crashcheck"), path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~FileCheck() { QSqlDatabase::removeDatabase(name()); }
-    FileCheck(const FileCheck &) = delete;
-    FileCheck &operator=(const FileCheck &) = delete;
-
-    bool isOpen() const { return m_open; }
-
-    QString integrity() const
-    {
-        QSqlQuery q(db());
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-            return q.lastError().text();
-        QStringList lines;
-        while (q.next())
-            lines << q.value(0).toString();
-        return lines.join(QLatin1Char('\n'));
     }
 
     // Every record as its 22 column texts; no table yet is no records.
@@ -75,11 +57,6 @@ public:
             out.insert(cnt, cells);
         }
     }
-
-private:
-    static QString name() { return QStringLiteral("crashcheck"); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name(), false); }
-    bool m_open = false;
 };
 
 } // namespace

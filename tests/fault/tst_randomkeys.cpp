@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FaultRun.h"
+#include "SideConnection.h"
 #include "EntryFields.h"
 #include "EntryPage.h"
 #include "TBPLGF.h"
@@ -54,33 +55,13 @@ Page pageOf(WindowHarness &h)
     return page;
 }
 
-// A second connection to the program's file, read between the steps.
-class StoredRecords
+// The program's file, read between the steps.
+class StoredRecords : public SideConnection
 {
 public:
     explicit StoredRecords(const QString &path)
+        : SideConnection(QStringLiteral("randomkeys"), path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~StoredRecords()
-    {
-        QSqlDatabase::database(name(), false).close();
-        QSqlDatabase::removeDatabase(name());
-    }
-    StoredRecords(const StoredRecords &) = delete;
-    StoredRecords &operator=(const StoredRecords &) = delete;
-
-    QString integrity() const
-    {
-        QSqlQuery q(db());
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-            return q.lastError().text();
-        QStringList lines;
-        while (q.next())
-            lines << q.value(0).toString();
-        return lines.join(QLatin1Char('\n'));
     }
 
     // The dictionary's text lengths by column position; 0 for no length.
@@ -107,10 +88,6 @@ public:
             out.insert(cnt, row);
         }
     }
-
-private:
-    static QString name() { return QStringLiteral("randomkeys"); }
-    QSqlDatabase db() const { return QSqlDatabase::database(name(), false); }
 };
 
 bool isNumber(const QVariant &v)
