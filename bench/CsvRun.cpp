@@ -1,11 +1,11 @@
 #include "CsvRun.h"
 
-#include "CsvExport.h"
+#include "export/CsvExport.h"
 #include "LogFile.h"
 #include "Probe.h"
 #include "SilentNotifier.h"
-#include "Store.h"
-#include "Tdm.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ int ours(const QString &dir)
         std::fprintf(stderr, "no CSV file written\n");
         return 1;
     }
-    Probe::report("ms", (end - start) / 1e6);
+    Probe::report("ms", double(end - start) / 1e6);
     Probe::report("rows", double(written.readAll().count("\r\n")));
     Probe::report("growth_kb", double(peak - before));
     return 0;

@@ -1,7 +1,7 @@
 #include "LogFile.h"
 
-#include "Store.h"
-#include "Tdm.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,16 @@
 #include "ReportRun.h"
 
-#include "Dataset.h"
-#include "PageBuilder.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/Fonts.h"
+#include "print/engine/PageBuilder.h"
 #include "Probe.h"
-#include "RecordList.h"
-#include "Renderer.h"
+#include "store/RecordList.h"
+#include "print/engine/Renderer.h"
 #include "SilentNotifier.h"
-#include "Store.h"
-#include "Tdm.h"
-#include "TemplateReader.h"
-#include "Units.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
+#include "print/engine/TemplateReader.h"
+#include "print/engine/Units.h"
 
 #include <QDir>
 #include <QFont>
@@ -186,12 +187,6 @@ private:
     QList<QFont> m_fonts;
 };
 
-void substituteFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
-}
-
 } // namespace
 
 namespace ReportRun {
@@ -212,14 +207,14 @@ int ours(const QString &dir)
     const qint64 end = Probe::nowNs();
     if (!drawn || !prepared.errors.isEmpty())
         return fail(QStringLiteral("the report failed: ") + prepared.errors.join(QLatin1Char('\n')));
-    Probe::report("ms", (end - start) / 1e6);
+    Probe::report("ms", double(end - start) / 1e6);
     Probe::report("pages", double(prepared.pages.size()));
     return 0;
 }
 
 int floor(const QString &dir)
 {
-    substituteFonts();
+    report::installFontSubstitutes();
     QList<PlainPage> pages;
     QList<QFont> fonts;
     {
@@ -255,7 +250,7 @@ int floor(const QString &dir)
         }
     }
     const qint64 end = Probe::nowNs();
-    Probe::report("ms", (end - start) / 1e6);
+    Probe::report("ms", double(end - start) / 1e6);
     Probe::report("pages", double(pages.size()));
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "SaveRoundTrip.h"
 
-#include "Clock.h"
-#include "EntryPage.h"
+#include "entry/steppers/Clock.h"
+#include "entry/EntryPage.h"
 #include "LogFile.h"
 #include "Probe.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,7 +120,7 @@ int ours(const QString &dir, int returns)
             || focus->objectName() != QLatin1String("p202ka1lE"))
             return fail(QStringLiteral("the save did not show the saved day with the focus moved on"));
         if (run > 0)
-            Probe::report("ms", (end - start) / 1e6);
+            Probe::report("ms", double(end - start) / 1e6);
     }
     window.close();
     if (storedReading(dir) != readingFor(returns))
@@ -161,7 +161,7 @@ int floor(const QString &dir, int returns)
         if (!ok || rc != SQLITE_DONE || offsets.empty())
             return fail(QString::fromUtf8(sqlite3_errmsg(db)));
         if (run > 0)
-            Probe::report("ms", (end - start) / 1e6);
+            Probe::report("ms", double(end - start) / 1e6);
     }
     sqlite3_close(db);
     if (storedReading(dir) != readingFor(returns))

@@ -1,5 +1,5 @@
 #pragma once
-#include "Notifier.h"
+#include "core/Notifier.h"
 
 // Nobody in front of the screen: messages and the wait cursor go nowhere.
 class SilentNotifier : public Notifier

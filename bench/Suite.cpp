@@ -132,7 +132,7 @@ void Suite::startUp(QList<Figure> &figures)
     const QString dir = QCoreApplication::applicationDirPath();
     const QString ours = QDir(dir).filePath(QStringLiteral("bplg_bench_startup"));
     const QString floor = QDir(dir).filePath(QStringLiteral("bplg_bench_startup_floor"));
-    auto untilReady = [](const ChildResult &r) { return (r.value(QStringLiteral("ready_ns")) - r.startNs) / 1e6; };
+    auto untilReady = [](const ChildResult &r) { return double(r.value(QStringLiteral("ready_ns"))) / 1e6 - double(r.startNs) / 1e6; };
 
     // A start-up is short and the most exposed to the machine's other
     // work: three times the runs.
@@ -170,7 +170,7 @@ void Suite::csvExport(QList<Figure> &figures)
         ourTimes.append(ours.value(QStringLiteral("ms")));
         ourLarge.append(ours.value(QStringLiteral("growth_kb")));
         const ChildResult floor = runChild(QStringLiteral("/bin/sh"), pipeline, logDir(LargeLog), false);
-        floorTimes.append((floor.endNs - floor.startNs) / 1e6);
+        floorTimes.append(double(floor.endNs - floor.startNs) / 1e6);
         floorLarge.append(double(runChild(QStringLiteral("/bin/sh"), shellAlone, logDir(LargeLog), false).peakKb));
         ourMiddle.append(
             runChild(m_bench, {QStringLiteral("csv")}, logDir(MiddleLog)).value(QStringLiteral("growth_kb")));

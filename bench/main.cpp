@@ -2,7 +2,7 @@
 // every benchmark and its floor in turn as separate processes and prints the
 // table of medians. The commands below are the single measurements it runs;
 // each reports "key=value" lines.
-#include "Application.h"
+#include "app/Application.h"
 #include "CsvRun.h"
 #include "ReportRun.h"
 #include "SaveRoundTrip.h"

@@ -2,12 +2,12 @@
 // directory, that prints the moment today's record is loaded, the focus has
 // landed in its first empty reading and the window has repainted, then
 // leaves. The runner notes when it made the process.
-#include "Application.h"
-#include "Clock.h"
-#include "EntryPage.h"
+#include "app/Application.h"
+#include "entry/steppers/Clock.h"
+#include "entry/EntryPage.h"
 #include "Probe.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "GridViews.h"
+#include "app/GridViews.h"
 
-#include "RecordList.h"
+#include "store/RecordList.h"
 
 GridTitles::GridTitles(const QStringList &titles, QObject *parent)
     : QIdentityProxyModel(parent), m_titles(titles)

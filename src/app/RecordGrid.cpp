@@ -1,4 +1,4 @@
-#include "RecordGrid.h"
+#include "app/RecordGrid.h"
 
 #include <QKeyEvent>
 

@@ -1,17 +1,19 @@
-#include "TBPLGF.h"
+#include "app/TBPLGF.h"
 
-#include "AppError.h"
-#include "Clock.h"
-#include "CsvExport.h"
-#include "EntryFields.h"
-#include "EntryPage.h"
-#include "FieldEdit.h"
-#include "GridViews.h"
-#include "PrintPage.h"
-#include "RecordGrid.h"
-#include "RecordList.h"
-#include "Store.h"
-#include "Tdm.h"
+#include "core/AppError.h"
+#include "entry/steppers/Clock.h"
+#include "export/CsvExport.h"
+#include "entry/EntryFields.h"
+#include "entry/EntryPage.h"
+#include "app/FieldEdit.h"
+#include "app/GridViews.h"
+#include "print/PrintPage.h"
+#include "app/RecordGrid.h"
+#include "store/RecordList.h"
+#include "store/RecordLoader.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
+#include "print/engine/Fonts.h"
 #include "ui_BPLGF.h"
 
 #include <QApplication>
@@ -26,13 +28,12 @@
 namespace {
 
 // The window's controls but the labels, depth first, as the focus moves
-// walk them.
-const char *const ControlOrder[] = {
+// walk them; the entry page's value fields follow its panel in the order of
+// the field table.
+const char *const ControlsBeforeFields[] = {
     "a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P",
-    "p201ka1hE", "p202ka1lE", "p203ka1mE", "p204ka2hE", "p205ka2lE", "p206ka2mE",
-    "p207ky1hE", "p208ky1lE", "p209ky1mE", "p210ky2hE", "p211ky2lE", "p212ky2mE",
-    "p213tgE", "p214sch01E", "p215sch02E", "p216sch03E", "p217fycAE", "p218fycHE",
-    "p219fycYE", "p220memE",
+};
+const char *const ControlsAfterFields[] = {
     "bts", "pb01P", "p01b01B", "p01b02B",
     "cts", "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P", "dgpc",
 };
@@ -48,14 +49,6 @@ bool isTabStop(const QWidget *w)
 bool isWindowFocusReason(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
-void installFonts()
-{
-    // The window font's face is missing here; this one keeps its fixed
-    // half- and full-width cells.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
 }
 
 // The grids' titles by field; the record number, first in the record list,
@@ -83,7 +76,7 @@ const QStringList PrintGridTitles = {
 TBPLGF::TBPLGF(QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TBPLGF>()), m_list(new RecordList(this))
 {
-    installFonts();
+    report::installFontSubstitutes();
     ui->setupUi(this);
     // A form holds no pixel sizes: the window font is 23 pixels high, the
     // mode label's 27.
@@ -95,11 +88,17 @@ TBPLGF::TBPLGF(QWidget *parent)
     move(190, 120);
     resize(902, 633);
 
-    for (const char *name : ControlOrder) {
+    auto appendControl = [this](const char *name) {
         QWidget *control = findChild<QWidget *>(QLatin1String(name));
         Q_ASSERT_X(control, "TBPLGF", name);
         m_controls.append(control);
-    }
+    };
+    for (const char *name : ControlsBeforeFields)
+        appendControl(name);
+    for (const EntryField &field : entryFields())
+        appendControl(field.name);
+    for (const char *name : ControlsAfterFields)
+        appendControl(name);
 
     ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->a0bb, &QAbstractButton::clicked, this, &QWidget::close);
@@ -122,9 +121,10 @@ void TBPLGF::attach(Tdm &dm)
 {
     m_dm = &dm;
     m_store = std::make_unique<Store>(dm, this);
-    m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *this);
+    m_loader = std::make_unique<RecordLoader>(*m_store, *m_list);
+    m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *m_loader, *this);
     connectEntryPage();
-    m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_entry, *this);
+    m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_loader, *this);
     connectPrintPage();
     m_export = std::make_unique<CsvExport>(*m_store, *this);
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });

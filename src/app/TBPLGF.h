@@ -1,5 +1,5 @@
 #pragma once
-#include "PageHost.h"
+#include "page/PageHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -13,6 +13,7 @@ class EntryPage;
 class PrintPage;
 class RecordGrid;
 class RecordList;
+class RecordLoader;
 class Store;
 class Tdm;
 
@@ -68,6 +69,7 @@ private:
     Tdm *m_dm = nullptr;
     std::unique_ptr<Store> m_store;
     RecordList *m_list;
+    std::unique_ptr<RecordLoader> m_loader;
     std::unique_ptr<EntryPage> m_entry;
     std::unique_ptr<CsvExport> m_export;
     std::unique_ptr<PrintPage> m_print;

@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "app/Application.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "EntryFields.h"
+#include "entry/EntryFields.h"
 
 namespace {
 

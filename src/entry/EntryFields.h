@@ -23,7 +23,6 @@ struct EntryField
 std::span<const EntryField> entryFields();
 
 namespace EntryText {
-inline constexpr char16_t DateHint[] = u"↑↓キーで日付が変わります";
 inline constexpr char16_t New[] = u"新規";
 inline constexpr char16_t Modify[] = u"修正";
 inline constexpr char16_t CheckDate[] = u"日付を確認してください";

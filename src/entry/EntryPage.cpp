@@ -1,13 +1,14 @@
-#include "EntryPage.h"
+#include "entry/EntryPage.h"
 
-#include "AppError.h"
-#include "Clock.h"
-#include "EntryFields.h"
-#include "PageControls.h"
-#include "PageHost.h"
-#include "RecordList.h"
-#include "Steppers.h"
-#include "Store.h"
+#include "core/AppError.h"
+#include "entry/steppers/Clock.h"
+#include "entry/EntryFields.h"
+#include "page/PageControls.h"
+#include "page/PageHost.h"
+#include "store/RecordList.h"
+#include "store/RecordLoader.h"
+#include "entry/steppers/Steppers.h"
+#include "store/Store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +22,10 @@ const QString RecordTable = QStringLiteral("IBPLG");
 
 using namespace PageControls;
 
-EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, PageHost &host)
+EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host)
     : m_store(store),
       m_list(list),
+      m_loader(loader),
       m_host(host),
       m_pageControl(child<QWidget>(root, "pc")),
       m_date(child<QLineEdit>(root, "p01dtE")),
@@ -33,13 +35,15 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, PageHost &ho
 {
     for (const EntryField &field : entryFields())
         m_values.append(child<QLineEdit>(root, field.name));
+    // Whoever reloads the list, the page shows its day again.
+    m_loader.addListener([this] { showReloaded(); });
 }
 
 void EntryPage::uqpa1(int id)
 {
     switch (id) {
     case 1:
-        reload();
+        m_loader.reload();
         break;
     case 2:
         save();
@@ -66,16 +70,8 @@ void EntryPage::udpa1(int id)
     }
 }
 
-void EntryPage::reload()
+void EntryPage::showReloaded()
 {
-    BusyScope busy(&m_host);
-    m_store.stnm = RecordTable;
-    m_store.ucSql(1);
-    m_list.reload(m_store.dm().csq(), m_store.sqw);
-    QList<int> widths;
-    for (const DictColumn &column : std::as_const(m_store.dm().qst))
-        widths.append(column.displayWidth);
-    m_list.setDisplayWidths(widths);
     if (m_list.locate(QStringLiteral("DT"), m_date->text())) {
         udpa1(2);
     } else {
@@ -86,12 +82,7 @@ void EntryPage::reload()
 
 void EntryPage::nextRecordNumber()
 {
-    Tdm &dm = m_store.dm();
-    m_store.sqw = QStringLiteral(" select Max(CNT) as CNT from IBPLG ");
-    dm.open(dm.qq, m_store.sqw);
-    const qlonglong max = dm.qq.next() ? dm.qq.value(QStringLiteral("CNT")).toLongLong() : 0;
-    dm.qq.finish();
-    m_cnt->setText(QString::number(max + 1));
+    m_cnt->setText(QString::number(m_loader.nextNumber()));
 }
 
 // The record number under which the date is stored, or empty text.
@@ -251,7 +242,7 @@ void EntryPage::p01dtEEnter()
         uqpa1(2);
     }
     udpa1(2);
-    m_host.setHint(QString::fromUtf16(EntryText::DateHint));
+    m_host.setHint(QString::fromUtf16(DateHint));
 }
 
 void EntryPage::p01dtEExit()

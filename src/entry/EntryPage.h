@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class RecordList;
+class RecordLoader;
 class Store;
 
 // The entry page: one day's record between the record list and the page's
@@ -17,7 +18,7 @@ class Store;
 class EntryPage
 {
 public:
-    EntryPage(QWidget *root, Store &store, RecordList &list, PageHost &host);
+    EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
 
     void uqpa1(int id);
     void udpa1(int id);
@@ -36,7 +37,7 @@ public:
     const QList<QLineEdit *> &valueFields() const { return m_values; }
 
 private:
-    void reload();
+    void showReloaded();
     void save();
     void nextRecordNumber();
     void clear();
@@ -51,6 +52,7 @@ private:
 
     Store &m_store;
     RecordList &m_list;
+    RecordLoader &m_loader;
     PageHost &m_host;
     QWidget *m_pageControl;
     QLineEdit *m_date;

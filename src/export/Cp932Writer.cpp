@@ -1,6 +1,6 @@
-#include "Cp932Writer.h"
+#include "export/Cp932Writer.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QIODevice>
 #include <QSysInfo>

@@ -1,10 +1,10 @@
-#include "CsvExport.h"
+#include "export/CsvExport.h"
 
-#include "AppError.h"
-#include "Cp932Writer.h"
-#include "Notifier.h"
-#include "RowReader.h"
-#include "Store.h"
+#include "core/AppError.h"
+#include "export/Cp932Writer.h"
+#include "core/Notifier.h"
+#include "store/RowReader.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,13 @@
-#include "PrintPage.h"
+#include "print/PrintPage.h"
 
-#include "AppError.h"
-#include "Clock.h"
-#include "EntryFields.h"
-#include "EntryPage.h"
-#include "PageControls.h"
-#include "PageHost.h"
-#include "RecordDataset.h"
-#include "Steppers.h"
-#include "Store.h"
+#include "core/AppError.h"
+#include "entry/steppers/Clock.h"
+#include "page/PageControls.h"
+#include "page/PageHost.h"
+#include "print/RecordDataset.h"
+#include "entry/steppers/Steppers.h"
+#include "store/RecordLoader.h"
+#include "store/Store.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -39,10 +38,10 @@ QString rangeClause(const QString &start, const QString &end)
 
 using namespace PageControls;
 
-PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, EntryPage &entry, PageHost &host)
+PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host)
     : m_store(store),
       m_list(list),
-      m_entry(entry),
+      m_loader(loader),
       m_host(host),
       m_pageControl(child<QWidget>(root, "pc")),
       m_start(child<QLineEdit>(root, "pc1dt1E")),
@@ -75,7 +74,7 @@ void PrintPage::setDefaultRange()
 void PrintPage::enterDate(QLineEdit *field)
 {
     m_host.setFocusColour(field, true);
-    m_host.setHint(QString::fromUtf16(EntryText::DateHint));
+    m_host.setHint(QString::fromUtf16(DateHint));
 }
 
 void PrintPage::leaveDate(QLineEdit *field)
@@ -95,7 +94,7 @@ void PrintPage::stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods)
 void PrintPage::applyRange()
 {
     m_store.swh = rangeClause(m_start->text(), m_end->text());
-    m_entry.uqpa1(1);
+    m_loader.reload();
 }
 
 void PrintPage::pc1dt1EEnter()

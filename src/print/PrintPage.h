@@ -1,15 +1,15 @@
 #pragma once
-#include "PrintRun.h"
+#include "print/PrintRun.h"
 
 #include <QString>
 #include <Qt>
 
-class EntryPage;
 class PageHost;
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
 class RecordList;
+class RecordLoader;
 class Store;
 
 // The print page: the range of days to print in its two date fields, the
@@ -19,7 +19,7 @@ class Store;
 class PrintPage
 {
 public:
-    PrintPage(QWidget *root, Store &store, RecordList &list, EntryPage &entry, PageHost &host);
+    PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
 
     void udpc1(int id);
 
@@ -32,9 +32,6 @@ public:
     void pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods);
     void pc1prtBClick();
 
-    QLineEdit *startField() const { return m_start; }
-    QLineEdit *endField() const { return m_end; }
-    QAbstractButton *printButton() const { return m_print; }
     const PrintRun &printRun() const { return m_run; }
 
 private:
@@ -46,7 +43,7 @@ private:
 
     Store &m_store;
     RecordList &m_list;
-    EntryPage &m_entry;
+    RecordLoader &m_loader;
     PageHost &m_host;
     QWidget *m_pageControl;
     QLineEdit *m_start;

@@ -1,12 +1,12 @@
-#include "PrintRun.h"
+#include "print/PrintRun.h"
 
-#include "AppError.h"
-#include "BuiltinTemplate.h"
-#include "Dataset.h"
-#include "Notifier.h"
-#include "PageBuilder.h"
-#include "Renderer.h"
-#include "TemplateReader.h"
+#include "core/AppError.h"
+#include "print/engine/BuiltinTemplate.h"
+#include "print/engine/Dataset.h"
+#include "core/Notifier.h"
+#include "print/engine/PageBuilder.h"
+#include "print/engine/Renderer.h"
+#include "print/engine/TemplateReader.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Definition.h"
-#include "PreparedReport.h"
+#include "print/engine/Definition.h"
+#include "print/engine/PreparedReport.h"
 
 class Notifier;
 class QPrintPreviewDialog;

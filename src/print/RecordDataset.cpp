@@ -1,6 +1,6 @@
-#include "RecordDataset.h"
+#include "print/RecordDataset.h"
 
-#include "RecordList.h"
+#include "store/RecordList.h"
 
 RecordDataset::RecordDataset(const RecordList &list)
     : m_list(list)

@@ -1,5 +1,5 @@
 #pragma once
-#include "Dataset.h"
+#include "print/engine/Dataset.h"
 
 class RecordList;
 

@@ -1,7 +1,7 @@
-#include "RecordList.h"
+#include "store/RecordList.h"
 
-#include "AppError.h"
-#include "RowReader.h"
+#include "core/AppError.h"
+#include "store/RowReader.h"
 
 RecordList::RecordList(QObject *parent)
     : QAbstractTableModel(parent)

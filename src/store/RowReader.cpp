@@ -1,6 +1,6 @@
-#include "RowReader.h"
+#include "store/RowReader.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QSqlDriver>
 #include <QVariant>

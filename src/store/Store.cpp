@@ -1,7 +1,7 @@
-#include "Store.h"
+#include "store/Store.h"
 
-#include "AppError.h"
-#include "Notifier.h"
+#include "core/AppError.h"
+#include "core/Notifier.h"
 
 #include <QFile>
 #include <QSqlError>

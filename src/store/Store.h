@@ -1,5 +1,5 @@
 #pragma once
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 #include <QString>
 #include <array>
@@ -19,6 +19,7 @@ public:
     Store(Tdm &dm, Notifier *notifier);
 
     Tdm &dm() { return m_dm; }
+    Notifier *notifier() const { return m_notifier; }
 
     // Record value buffer, slots 1 to 60; any other index throws AppError.
     QString &sa(int index);

@@ -1,6 +1,6 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -45,11 +45,6 @@ void Tdm::disconnect()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         db.close();
-}
-
-bool Tdm::isConnected() const
-{
-    return csq().isOpen();
 }
 
 QSqlDatabase Tdm::csq() const

@@ -29,7 +29,6 @@ public:
 
     void connect(const QString &fileName); // throws AppError
     void disconnect();
-    bool isConnected() const;
     QSqlDatabase csq() const;
 
     // Close the query, set its statement, run it; a failure throws AppError

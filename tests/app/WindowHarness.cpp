@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "Clock.h"
-#include "EntryPage.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "entry/steppers/Clock.h"
+#include "entry/EntryPage.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 #include <QApplication>
 #include <QLabel>

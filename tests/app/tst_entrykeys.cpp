@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
-#include "RecordList.h"
-#include "TBPLGF.h"
+#include "store/RecordList.h"
+#include "app/TBPLGF.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "EntryPage.h"
-#include "Store.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "entry/EntryPage.h"
+#include "store/Store.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 #include <QLabel>
 #include <QSqlQuery>

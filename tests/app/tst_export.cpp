@@ -1,10 +1,10 @@
 #include "WindowHarness.h"
 
-#include "EntryPage.h"
-#include "RecordGrid.h"
-#include "RecordList.h"
-#include "Store.h"
-#include "TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "app/RecordGrid.h"
+#include "store/RecordList.h"
+#include "store/Store.h"
+#include "app/TBPLGF.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "WindowHarness.h"
 
-#include "PrintPage.h"
-#include "RecordList.h"
-#include "TBPLGF.h"
+#include "print/PrintPage.h"
+#include "store/RecordList.h"
+#include "app/TBPLGF.h"
 #include "TestPaths.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "WindowHarness.h"
 
-#include "TBPLGF.h"
+#include "app/TBPLGF.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "EntryPage.h"
-#include "RecordList.h"
-#include "Store.h"
-#include "TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "store/RecordList.h"
+#include "store/Store.h"
+#include "app/TBPLGF.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "AppError.h"
-#include "Cp932Writer.h"
+#include "core/AppError.h"
+#include "export/Cp932Writer.h"
 #include "TempWorkDir.h"
 
 #include <QBuffer>

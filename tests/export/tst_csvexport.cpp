@@ -1,7 +1,7 @@
-#include "AppError.h"
-#include "CsvExport.h"
+#include "core/AppError.h"
+#include "export/CsvExport.h"
 #include "RecordingNotifier.h"
-#include "Store.h"
+#include "store/Store.h"
 #include "TempWorkDir.h"
 
 #include <QDir>

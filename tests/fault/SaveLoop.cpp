@@ -5,10 +5,10 @@
 // so whatever a killed run printed must be in the file.
 //
 // Usage: fault_saveloop FIRST-ITERATION SEED, in the directory of SQDB.DB.
-#include "AppError.h"
+#include "core/AppError.h"
 #include "LoopRecord.h"
-#include "Store.h"
-#include "Tdm.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

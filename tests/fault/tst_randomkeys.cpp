@@ -1,11 +1,11 @@
 #include "WindowHarness.h"
 
-#include "Clock.h"
+#include "entry/steppers/Clock.h"
 #include "FaultRun.h"
 #include "SideConnection.h"
-#include "EntryFields.h"
-#include "EntryPage.h"
-#include "TBPLGF.h"
+#include "entry/EntryFields.h"
+#include "entry/EntryPage.h"
+#include "app/TBPLGF.h"
 
 #include <QApplication>
 #include <QLineEdit>

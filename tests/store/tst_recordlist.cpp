@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "RecordList.h"
-#include "Store.h"
+#include "core/AppError.h"
+#include "store/RecordList.h"
+#include "store/Store.h"
 #include "TempWorkDir.h"
 
 #include <QSignalSpy>

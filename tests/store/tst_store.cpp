@@ -1,7 +1,7 @@
-#include "AppError.h"
-#include "RecordList.h"
+#include "core/AppError.h"
+#include "store/RecordList.h"
 #include "RecordingNotifier.h"
-#include "Store.h"
+#include "store/Store.h"
 #include "TempWorkDir.h"
 
 #include <QCryptographicHash>

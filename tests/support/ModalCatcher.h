@@ -22,7 +22,7 @@ public:
     void push(Action action) { m_actions.append(std::move(action)); }
 
     const QStringList &texts() const { return m_texts; }
-    int count() const { return m_texts.size(); }
+    int count() const { return int(m_texts.size()); }
     void clear() { m_texts.clear(); }
 
 private:

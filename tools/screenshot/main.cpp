@@ -1,8 +1,8 @@
 // Starts the real window on a small made-up log and saves a picture of it.
-#include "Application.h"
-#include "Clock.h"
-#include "TBPLGF.h"
-#include "Tdm.h"
+#include "app/Application.h"
+#include "entry/steppers/Clock.h"
+#include "app/TBPLGF.h"
+#include "store/Tdm.h"
 
 #include <QDir>
 #include <QSqlQuery>

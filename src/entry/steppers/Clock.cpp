@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "entry/steppers/Clock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Steppers.h"
+#include "entry/steppers/Steppers.h"
 
-#include "AppError.h"
-#include "Clock.h"
+#include "core/AppError.h"
+#include "entry/steppers/Clock.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Accumulator.h"
+#include "print/engine/Accumulator.h"
 
 #include <QLocale>
 

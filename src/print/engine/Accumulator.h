@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "TextExpression.h"
+#include "print/engine/TextExpression.h"
 
 namespace report {
 

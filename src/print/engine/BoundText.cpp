@@ -1,4 +1,4 @@
-#include "BoundText.h"
+#include "print/engine/BoundText.h"
 
 namespace report {
 

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "Dataset.h"
-#include "ValueFormat.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/ValueFormat.h"
 
 namespace report {
 

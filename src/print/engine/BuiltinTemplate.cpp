@@ -1,8 +1,8 @@
-#include "BuiltinTemplate.h"
+#include "print/engine/BuiltinTemplate.h"
 
 #include <QFile>
 
-#include "TemplateReader.h"
+#include "print/engine/TemplateReader.h"
 
 namespace report {
 

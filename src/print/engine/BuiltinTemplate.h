@@ -1,5 +1,5 @@
 #pragma once
-#include "Definition.h"
+#include "print/engine/Definition.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "Dataset.h"
+#include "print/engine/Dataset.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "DateFormat.h"
+#include "print/engine/DateFormat.h"
 
 #include <QStringList>
 

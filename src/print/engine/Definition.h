@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "Units.h"
+#include "print/engine/Units.h"
 
 // A report definition as read from a template. Every length is in
 // millimetres; a position is relative to the band (objects) or to the page's

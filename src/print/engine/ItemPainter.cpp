@@ -1,4 +1,6 @@
-#include "ItemPainter.h"
+#include "print/engine/ItemPainter.h"
+
+#include "print/engine/Fonts.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -7,13 +9,10 @@
 namespace report {
 namespace {
 
-// The template's Japanese font is not on this system; its fixed-pitch
-// counterpart keeps the columns' widths.
 void substituteFonts()
 {
     static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-        QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+        installFontSubstitutes();
         return true;
     }();
     Q_UNUSED(done);

@@ -2,7 +2,7 @@
 #include <QFont>
 #include <QHash>
 
-#include "PreparedReport.h"
+#include "print/engine/PreparedReport.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "print/engine/NumberFormat.h"
 
 #include <QRegularExpression>
 #include <cmath>

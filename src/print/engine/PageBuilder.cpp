@@ -1,10 +1,10 @@
-#include "PageBuilder.h"
+#include "print/engine/PageBuilder.h"
 
 #include <algorithm>
 
-#include "BoundText.h"
-#include "Paper.h"
-#include "TextBinder.h"
+#include "print/engine/BoundText.h"
+#include "print/engine/Paper.h"
+#include "print/engine/TextBinder.h"
 
 namespace report {
 namespace {

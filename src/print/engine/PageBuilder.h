@@ -2,9 +2,9 @@
 #include <QHash>
 #include <QString>
 
-#include "Dataset.h"
-#include "Definition.h"
-#include "PreparedReport.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/Definition.h"
+#include "print/engine/PreparedReport.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "Paper.h"
+#include "print/engine/Paper.h"
 
 #include <QPageSize>
 

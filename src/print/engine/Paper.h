@@ -1,7 +1,7 @@
 #pragma once
 #include <QPageLayout>
 
-#include "Definition.h"
+#include "print/engine/Definition.h"
 
 namespace report {
 

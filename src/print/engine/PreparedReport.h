@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Definition.h"
+#include "print/engine/Definition.h"
 
 namespace report {
 

@@ -1,9 +1,9 @@
-#include "Renderer.h"
+#include "print/engine/Renderer.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "ItemPainter.h"
+#include "print/engine/ItemPainter.h"
 
 namespace report {
 

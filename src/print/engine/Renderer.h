@@ -1,5 +1,5 @@
 #pragma once
-#include "PreparedReport.h"
+#include "print/engine/PreparedReport.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "TemplateReader.h"
+#include "print/engine/TemplateReader.h"
 
 #include <QFile>
 #include <QFileInfo>

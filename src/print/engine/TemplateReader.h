@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "Definition.h"
+#include "print/engine/Definition.h"
 
 namespace report {
 

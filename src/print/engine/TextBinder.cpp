@@ -1,4 +1,4 @@
-#include "TextBinder.h"
+#include "print/engine/TextBinder.h"
 
 namespace report {
 

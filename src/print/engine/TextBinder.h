@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "Accumulator.h"
-#include "BoundText.h"
-#include "Dataset.h"
-#include "Definition.h"
-#include "TextExpression.h"
+#include "print/engine/Accumulator.h"
+#include "print/engine/BoundText.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/Definition.h"
+#include "print/engine/TextExpression.h"
 
 namespace report {
 

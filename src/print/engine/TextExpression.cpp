@@ -1,4 +1,4 @@
-#include "TextExpression.h"
+#include "print/engine/TextExpression.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ValueFormat.h"
+#include "print/engine/ValueFormat.h"
 
 #include <QLocale>
 

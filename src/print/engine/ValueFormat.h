@@ -2,9 +2,9 @@
 #include <QString>
 #include <optional>
 
-#include "DateFormat.h"
-#include "Definition.h"
-#include "NumberFormat.h"
+#include "print/engine/DateFormat.h"
+#include "print/engine/Definition.h"
+#include "print/engine/NumberFormat.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "Clock.h"
-#include "Steppers.h"
+#include "core/AppError.h"
+#include "entry/steppers/Clock.h"
+#include "entry/steppers/Steppers.h"
 
 #include <QTest>
 

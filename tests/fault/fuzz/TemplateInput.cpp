@@ -1,8 +1,8 @@
 #include "TemplateInput.h"
 
-#include "Dataset.h"
-#include "PageBuilder.h"
-#include "TemplateReader.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/PageBuilder.h"
+#include "print/engine/TemplateReader.h"
 
 namespace TemplateInput {
 namespace {

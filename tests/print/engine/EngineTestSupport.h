@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "Dataset.h"
-#include "PreparedReport.h"
-#include "Units.h"
+#include "print/engine/Dataset.h"
+#include "print/engine/PreparedReport.h"
+#include "print/engine/Units.h"
 
 // A template around the given bands, written inline by a test. Line 4 holds
 // the page element, so the first band starts on line 5.

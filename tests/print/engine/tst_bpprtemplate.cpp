@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "BuiltinTemplate.h"
-#include "TemplateReader.h"
+#include "print/engine/BuiltinTemplate.h"
+#include "print/engine/TemplateReader.h"
 #include "TestPaths.h"
 
 using namespace report;
@@ -236,7 +236,7 @@ private slots:
     {
         int views = 0;
         for (const Band &band : m_definition.pages.first().bands)
-            views += band.views.size();
+            views += int(band.views.size());
         QCOMPARE(views, expectedMemos().size() + expectedLines().size());
     }
 

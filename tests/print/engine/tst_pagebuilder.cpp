@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "EngineTestSupport.h"
-#include "PageBuilder.h"
-#include "TemplateReader.h"
+#include "print/engine/PageBuilder.h"
+#include "print/engine/TemplateReader.h"
 #include "TestPaths.h"
 
 using namespace report;
@@ -103,7 +103,7 @@ private slots:
             rows.append({{"DT", "2024/05/01"}, {"KY1L", value}, {"KA1H", "100"}});
         const PreparedReport report = buildBppr(records(rows));
         QVERIFY(report.errors.isEmpty());
-        const int column = readingFields.indexOf("KY1L");
+        const int column = int(readingFields.indexOf("KY1L"));
         QTEST(textsOf(report, averageCells.at(column)).value(0), "average");
         QTEST(textsOf(report, highestCells.at(column)).value(0), "highest");
         QTEST(textsOf(report, lowestCells.at(column)).value(0), "lowest");

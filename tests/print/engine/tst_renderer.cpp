@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "EngineTestSupport.h"
-#include "PageBuilder.h"
-#include "Renderer.h"
+#include "print/engine/PageBuilder.h"
+#include "print/engine/Renderer.h"
 #include "TempWorkDir.h"
-#include "TemplateReader.h"
+#include "print/engine/TemplateReader.h"
 #include "TestPaths.h"
 
 using namespace report;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "EngineTestSupport.h"
-#include "TemplateReader.h"
+#include "print/engine/TemplateReader.h"
 #include "TempWorkDir.h"
 #include "TestPaths.h"
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "ValueFormat.h"
+#include "print/engine/ValueFormat.h"
 
 using namespace report;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QWidget>
 
@@ -15,6 +15,9 @@ T *child(QWidget *root, const char *name)
         throw AppError(QStringLiteral("%1 が見つかりません").arg(QLatin1String(name)));
     return widget;
 }
+
+// The hint of every date field that the arrow keys step.
+inline constexpr char16_t DateHint[] = u"↑↓キーで日付が変わります";
 
 inline bool isArrow(int key)
 {

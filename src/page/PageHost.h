@@ -1,5 +1,5 @@
 #pragma once
-#include "Notifier.h"
+#include "core/Notifier.h"
 
 class QWidget;
 

@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QtGlobal>
+#include <functional>
+
+class RecordList;
+class Store;
+
+// Reloads the record list from the record table with the where/order
+// clause in force (swh) and announces it, so a page that shows the current
+// record follows whoever reloaded; and finds the next record number.
+class RecordLoader
+{
+public:
+    using Listener = std::function<void()>;
+
+    RecordLoader(Store &store, RecordList &list);
+
+    // Selects, fetches every row and lays out the column widths from the
+    // dictionary, then runs the listeners in the order they were added.
+    // A failure throws AppError.
+    void reload();
+    void addListener(Listener listener) { m_listeners.append(std::move(listener)); }
+
+    qlonglong nextNumber();
+
+private:
+    Store &m_store;
+    RecordList &m_list;
+    QList<Listener> m_listeners;
+};
