@@ -98,6 +98,7 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
     const QString encoding =
         reader.encoding() == Cp932Reader::Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("CP932");
 
+    loadStoredDays();
     qlonglong next = m_loader.nextNumber();
     QByteArray raw;
     QStringList values;
@@ -158,19 +159,26 @@ void CsvImport::importLine(qint64 line, QStringList &values, qlonglong &next, Cs
         literals.append(m_store.sa(Store::FirstValueSlot + k));
 
     Tdm &dm = m_store.dm();
-    dm.open(dm.qq, storedDayQuery(literals));
-    const bool stored = dm.qq.next();
-    const QString cnt = stored ? dm.qq.value(0).toString() : QString();
-    const bool empty = stored && dm.qq.value(1).toBool();
-    const bool same = stored && dm.qq.value(2).toBool();
-    dm.qq.finish();
-
-    if (!stored) {
+    const auto storedDay = m_days.constFind(values.at(date));
+    if (storedDay == m_days.cend()) {
         m_store.sqw = insert;
         run(line);
+        dm.open(dm.qq, QStringLiteral(" select last_insert_rowid() "));
+        m_days.insert(values.at(date), dm.qq.next() ? dm.qq.value(0).toLongLong() : 0);
+        dm.qq.finish();
         ++next;
         ++result.added;
-    } else if (same) {
+        return;
+    }
+    dm.open(dm.qq, storedDayQuery(*storedDay, literals));
+    if (!dm.qq.next())
+        throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(values.at(date)));
+    const QString cnt = dm.qq.value(0).toString();
+    const bool empty = dm.qq.value(1).toBool();
+    const bool same = dm.qq.value(2).toBool();
+    dm.qq.finish();
+
+    if (same) {
         ++result.alike;
     } else if (empty) {
         fillSlots(values, cnt);
@@ -200,10 +208,10 @@ void CsvImport::fillSlots(const QStringList &values, const QString &cnt)
         m_store.sa(Store::FirstValueSlot + k) = k == number ? cnt : values.at(k);
 }
 
-// The first record of the day, whether it holds no value at all, and
-// whether it holds exactly the line's values. "is" compares NULLs as equal
-// and numbers by value, so a weight of 60 matches 60.0.
-QString CsvImport::storedDayQuery(const QStringList &literals) const
+// The day's record, whether it holds no value at all, and whether it holds
+// exactly the line's values. "is" compares NULLs as equal and numbers by
+// value, so a weight of 60 matches 60.0.
+QString CsvImport::storedDayQuery(qlonglong rowId, const QStringList &literals) const
 {
     const int number = columnIndex(m_columns, NumberColumn);
     const int date = columnIndex(m_columns, DateColumn);
@@ -217,7 +225,23 @@ QString CsvImport::storedDayQuery(const QStringList &literals) const
         same += glue + m_columns.at(k) + QStringLiteral(" is ") + literals.at(k);
     }
     return QStringLiteral(" select ") + m_columns.at(number) + QStringLiteral(", (") + empty
-        + QStringLiteral("), (") + same + QStringLiteral(") from ") + RecordTable + QStringLiteral(" where ")
-        + m_columns.at(date) + QStringLiteral(" = ") + literals.at(date) + QStringLiteral(" order by ")
-        + m_columns.at(number) + QLatin1Char(' ');
+        + QStringLiteral("), (") + same + QStringLiteral(") from ") + RecordTable
+        + QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
+}
+
+// Each stored date with the row of its first record by number, so a line
+// finds its day without a search through the table.
+void CsvImport::loadStoredDays()
+{
+    m_days.clear();
+    Tdm &dm = m_store.dm();
+    dm.open(dm.qq, QStringLiteral(" select rowid, ") + m_columns.at(columnIndex(m_columns, DateColumn))
+                       + QStringLiteral(" from ") + RecordTable + QStringLiteral(" order by ")
+                       + m_columns.at(columnIndex(m_columns, NumberColumn)) + QLatin1Char(' '));
+    while (dm.qq.next()) {
+        const QString day = dm.qq.value(1).toString();
+        if (!m_days.contains(day))
+            m_days.insert(day, dm.qq.value(0).toLongLong());
+    }
+    dm.qq.finish();
 }

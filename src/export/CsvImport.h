@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,9 +42,11 @@ private:
     void importLine(qint64 line, QStringList &values, qlonglong &next, CsvImportResult &result);
     void run(qint64 line);
     void fillSlots(const QStringList &values, const QString &cnt);
-    QString storedDayQuery(const QStringList &literals) const;
+    QString storedDayQuery(qlonglong rowId, const QStringList &literals) const;
+    void loadStoredDays();
 
     Store &m_store;
     RecordLoader &m_loader;
     QStringList m_columns; // the record table's columns in dictionary order
+    QHash<QString, qlonglong> m_days; // date text -> rowid of its first record
 };

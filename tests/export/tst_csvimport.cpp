@@ -239,12 +239,15 @@ void TestCsvImport::mergeByDate()
         line(QStringLiteral("2024/05/02"), DayTwo, 42),
         line(QStringLiteral("2024/05/03"), {{"KA1H", "131"}, {"MEM", "家"}}, 43),
         line(QStringLiteral("2024/5/9"), {{"KA1H", "112"}}, 44),
+        // A day twice in the file: the first line made it, the second finds it.
+        line(QStringLiteral("2024/05/10"), {{"KA1H", "999"}}, 45),
+        line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
     });
     const CsvImportResult result = log.importBytes(file);
     QCOMPARE(result.added, 3);
-    QCOMPARE(result.alike, 1);
-    QCOMPARE(result.differing, 1);
-    QCOMPARE(result.firstDiffering, QStringList{QStringLiteral("2024/05/03")});
+    QCOMPARE(result.alike, 2);
+    QCOMPARE(result.differing, 2);
+    QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
     QCOMPARE(result.samples, 1);
 
     QCOMPARE(log.rows(), QStringList({
