@@ -2,6 +2,7 @@
 
 #include "Child.h"
 #include "CsvRun.h"
+#include "ImportRun.h"
 #include "LogFile.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ constexpr int SmallLog = 3650;
 constexpr int MiddleLog = 10000;
 constexpr int LargeLog = 100000;
 constexpr int ReturnsPerWindow = 5;
+constexpr int GarbageMb = 100;
 
 double median(QList<double> values)
 {
@@ -94,6 +96,7 @@ QList<Figure> Suite::run()
     saveRoundTrip(figures);
     startUp(figures);
     csvExport(figures);
+    csvImport(figures);
     report(figures);
     return figures;
 }
@@ -187,6 +190,47 @@ void Suite::csvExport(QList<Figure> &figures)
                     QStringLiteral("+%1 → +%2").arg(mb(median(ourMiddle)), mb(median(ourLarge))),
                     QStringLiteral("%1 → %2").arg(mb(median(floorMiddle)), mb(median(floorLarge))), QString(),
                     QStringLiteral("flat: rise ≤ the floor's + 1 MB"), ourRise <= floorRise + 1024});
+}
+
+void Suite::csvImport(QList<Figure> &figures)
+{
+    progress(QStringLiteral("CSV import, %1 days and %2 MB of garbage").arg(MiddleLog).arg(GarbageMb));
+    // The export of the middle log, read back into a fresh log each run.
+    runChild(m_bench, {QStringLiteral("csv")}, logDir(MiddleLog));
+    const QString exported = QDir(logDir(MiddleLog)).filePath(QStringLiteral("血圧/CSV/血圧.CSV"));
+    const QString garbage = QDir(m_dataDir).filePath(QStringLiteral("garbage.bin"));
+    ImportRun::writeGarbage(garbage, GarbageMb);
+    const QString fresh = QDir(m_dataDir).filePath(QStringLiteral("import"));
+
+    QList<double> ourTimes, ourGrowth, garbageTimes, garbageGrowth;
+    for (int run = 0; run < m_runs; ++run) {
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+        const ChildResult log = runChild(m_bench, {QStringLiteral("import"), exported}, fresh);
+        if (log.value(QStringLiteral("added")) != MiddleLog)
+            throw std::runtime_error("the import did not add every day");
+        ourTimes.append(log.value(QStringLiteral("ms")));
+        ourGrowth.append(log.value(QStringLiteral("growth_kb")));
+
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+        const ChildResult bad = runChild(m_bench, {QStringLiteral("import"), garbage}, fresh);
+        if (bad.value(QStringLiteral("refused")) != 1)
+            throw std::runtime_error("the garbage file was not refused");
+        garbageTimes.append(bad.value(QStringLiteral("ms")));
+        garbageGrowth.append(bad.value(QStringLiteral("growth_kb")));
+    }
+    // No floor: these are limits for a person waiting at the window.
+    const double logMs = median(ourTimes);
+    const double garbageMs = median(garbageTimes);
+    figures.append({QStringLiteral("CSV import into a fresh log, %L1 days").arg(MiddleLog), ms(logMs), QString(),
+                    QString(), QStringLiteral("≤ 5000 ms"), logMs <= 5000});
+    figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %L1 days").arg(MiddleLog),
+                              median(ourGrowth), 0, 20));
+    figures.append({QStringLiteral("CSV import refusing %1 MB of garbage").arg(GarbageMb), ms(garbageMs), QString(),
+                    QString(), QStringLiteral("≤ 1000 ms"), garbageMs <= 1000});
+    figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %1 MB of garbage").arg(GarbageMb),
+                              median(garbageGrowth), 0, 20));
 }
 
 void Suite::report(QList<Figure> &figures)

@@ -29,6 +29,7 @@ private:
     void saveRoundTrip(QList<Figure> &figures);
     void startUp(QList<Figure> &figures);
     void csvExport(QList<Figure> &figures);
+    void csvImport(QList<Figure> &figures);
     void report(QList<Figure> &figures);
 
     QString m_dataDir;

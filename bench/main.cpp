@@ -4,6 +4,7 @@
 // each reports "key=value" lines.
 #include "app/Application.h"
 #include "CsvRun.h"
+#include "ImportRun.h"
 #include "ReportRun.h"
 #include "SaveRoundTrip.h"
 #include "Suite.h"
@@ -32,6 +33,7 @@ const Command Commands[] = {
     {"save", Needs::Widgets, [](const QStringList &a) { return SaveRoundTrip::ours(QDir::currentPath(), a.value(0).toInt()); }},
     {"save-floor", Needs::Core, [](const QStringList &a) { return SaveRoundTrip::floor(QDir::currentPath(), a.value(0).toInt()); }},
     {"csv", Needs::Core, [](const QStringList &) { return CsvRun::ours(QDir::currentPath()); }},
+    {"import", Needs::Core, [](const QStringList &a) { return ImportRun::ours(a.value(0)); }},
     {"report", Needs::Gui, [](const QStringList &) { return ReportRun::ours(QDir::currentPath()); }},
     {"report-floor", Needs::Gui, [](const QStringList &) { return ReportRun::floor(QDir::currentPath()); }},
 };

@@ -37,6 +37,13 @@ public:
     void ucSql(int id);
     static bool ucNul(QString &st, int id, int il);
 
+    // From beginBatch() to commitBatch() the executor runs each statement
+    // without committing it, so the whole batch is one transaction;
+    // rollbackBatch() undoes all of it. Both ends throw AppError.
+    void beginBatch();
+    void commitBatch();
+    void rollbackBatch();
+
     // Why the last failed uexSql failed: the driver's text.
     const QString &lastError() const { return m_lastError; }
     // Why the last insert or update was given up (sqw then is empty).
@@ -63,4 +70,5 @@ private:
     int m_qstRow = 0; // the dictionary row that ucSql(7) converts with
     QString m_lastError;
     QString m_rejection;
+    bool m_batch = false;
 };
