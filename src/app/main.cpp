@@ -1,14 +1,8 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/QtTranslations.h"
-#include "app/SingleCopyLock.h"
-#include "app/StartupNotices.h"
+#include "app/Startup.h"
 #include "app/TBPLGF.h"
 #include "app/TestSeam.h"
-#include "core/AppError.h"
-#include "entry/steppers/Clock.h"
-#include "store/DailyBackup.h"
-#include "store/Store.h"
 #include "store/Tdm.h"
 
 int main(int argc, char **argv)
@@ -23,24 +17,10 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     app.setApplicationName(QStringLiteral("BPLG"));
     TestSeam seam;
-    // Before anything else touches a file of the working directory.
-    const SingleCopyLock lock;
-    if (lock.state() == SingleCopyLock::State::HeldElsewhere) {
-        StartupNotices::tellWithoutWindow(QStringLiteral("血圧記録は既に起動しています"));
+    Startup startup;
+    if (startup.otherCopyRuns()) {
+        Startup::tellOtherCopyRuns();
         return 1;
-    }
-    QtTranslations translations;
-    translations.install(QtTranslations::chosenLocale());
-
-    StartupNotices notices;
-    if (lock.state() == SingleCopyLock::State::Held) {
-        try {
-            DailyBackup(Store::LogFile).run(Clock::today());
-        } catch (const AppError &e) {
-            notices.add(e.text());
-        }
-    } else {
-        notices.add(lock.failure());
     }
 
     // The window first, the data module second: nothing touches the
@@ -48,7 +28,7 @@ int main(int argc, char **argv)
     TBPLGF BPLGF;
     Tdm dm;
     BPLGF.attach(dm);
-    notices.tellAfterStart(BPLGF, [&seam] { seam.started(); });
+    startup.notices().tellAfterStart(BPLGF, [&seam] { seam.started(); });
     BPLGF.show();
     // Without a window manager nothing else would activate it.
     BPLGF.activateWindow();
