@@ -8,8 +8,10 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,20 @@ Database openDatabase(const QString &path, int flags)
         throw AppError(failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
                                                             QString::fromUtf8(sqlite3_errstr(rc)))));
     return owned;
+}
+
+// Forces the file's bytes to the disk.
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const QString reason = qt_error_string(errno);
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
+        QFile::remove(path);
+        throw AppError(failure(reason));
+    }
 }
 
 } // namespace
@@ -82,6 +98,13 @@ void DailyBackup::copy(const QString &target) const
         // never created here.
         Database source = openDatabase(m_log, SQLITE_OPEN_READWRITE);
         Database copyDb = openDatabase(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // The copy is a new file that is dropped when anything fails: no
+        // journal and no sync of SQLite's own; one sync of the whole file
+        // before it takes its name.
+        if (sqlite3_exec(copyDb.get(), "pragma journal_mode = off; pragma synchronous = off", nullptr, nullptr,
+                         nullptr)
+            != SQLITE_OK)
+            throw AppError(failure(sqlite3_errmsg(copyDb.get())));
         sqlite3_backup *backup = sqlite3_backup_init(copyDb.get(), "main", source.get(), "main");
         if (!backup)
             throw AppError(failure(sqlite3_errmsg(copyDb.get())));
@@ -98,6 +121,7 @@ void DailyBackup::copy(const QString &target) const
         QFile::remove(part);
         throw;
     }
+    syncFile(part);
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString reason = qt_error_string(errno);
         QFile::remove(part);
