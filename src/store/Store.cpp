@@ -52,7 +52,7 @@ void Store::uqCdb()
 {
     BusyScope busy(m_notifier);
     m_dm.disconnect();
-    stdb = QStringLiteral("SQDB.DB");
+    stdb = LogFile;
     m_dm.connect(stdb);
     provisionDictionary();
     uqCtbl(1);

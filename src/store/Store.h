@@ -15,6 +15,8 @@ class Store
 public:
     static constexpr int SlotCount = 60;
     static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
+    // The log, in the working directory.
+    static constexpr QLatin1String LogFile{"SQDB.DB"};
 
     Store(Tdm &dm, Notifier *notifier);
 
