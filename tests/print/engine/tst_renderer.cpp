@@ -167,7 +167,7 @@ private slots:
         const QImage shown = renderImage(report, scale);
         QCOMPARE(shown, renderImage(topAligned, scale));
 
-        const QRectF cellMm = itemsNamed(report.pages.first(), "frxDBDataset1MEM").first()->rect;
+        const QRectF cellMm = itemsNamed(report, report.pages.first(), "frxDBDataset1MEM").first()->rect();
         const QRect cell = QRectF(cellMm.topLeft() * scale, cellMm.size() * scale).toAlignedRect();
         QVERIFY(!ink(shown, cell.adjusted(2, 2, -2, -4)).isEmpty());
         const QImage without = renderImage(empty, scale);
