@@ -195,11 +195,14 @@ namespace ReportRun {
 int ours(const QString &dir)
 {
     LoadedLog log(dir);
-    const qint64 start = Probe::nowNs();
+    const qint64 buildStart = Probe::nowNs();
     const report::ReadResult read = report::readTemplateFile(TemplateFile);
     if (!read.definition)
         return fail(read.error);
     const report::PreparedReport prepared = report::build(*read.definition, {{DatasetName, &log.rows()}});
+    // The writing alone, as the floor measures it.
+    const qint64 start = Probe::nowNs();
+    Probe::report("build_ms", double(start - buildStart) / 1e6);
     bool drawn = false;
     {
         QPdfWriter pdf(QStringLiteral("report.pdf"));

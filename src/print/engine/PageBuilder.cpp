@@ -42,8 +42,8 @@ public:
 
     // Copies share their data with the caller's; the bands are pointed to
     // and must not move.
-    const Definition m_definition;
-    const QHash<QString, const Dataset *> m_datasets;
+    Definition m_definition;
+    QHash<QString, const Dataset *> m_datasets;
     const BuildLimits m_limits;
     PreparedReport m_report;
     ErrorList m_errors;
@@ -91,6 +91,10 @@ bool ReportBuilder::Impl::buildUntil(const QDeadlineTimer &deadline)
     int sinceCheck = 0;
     while (!m_finished) {
         step();
+        if (!m_stopMessage.isEmpty()) {
+            finish();
+            break;
+        }
         if (++sinceCheck == bandsPerCheck) {
             sinceCheck = 0;
             if (deadline.hasExpired())
@@ -142,6 +146,14 @@ void ReportBuilder::Impl::step()
 void ReportBuilder::Impl::finish()
 {
     m_finished = true;
+    // The template and the bound texts are not needed by the pages.
+    m_titles.clear();
+    m_pageHeaders.clear();
+    m_data.clear();
+    m_summaries.clear();
+    m_binder.reset();
+    m_definition = Definition();
+    m_datasets.clear();
     if (!m_report.pages.isEmpty())
         m_report.pages.last().squeeze();
     m_report.errors = m_errors.texts();
@@ -228,7 +240,7 @@ void ReportBuilder::Impl::place(const BoundBand &band)
 
 void ReportBuilder::Impl::draw(const BoundBand &bound)
 {
-    if (m_finished)
+    if (!m_stopMessage.isEmpty())
         return;
     const Band &band = *bound.band;
     const QPointF origin(m_left + band.rect.left(), m_y);
@@ -262,7 +274,6 @@ void ReportBuilder::Impl::checkLimits()
     m_stopMessage = QStringLiteral("帳票が大きすぎるため、%1ページ目で作成を止めました（1回に作れるのは%2までです）。")
                         .arg(m_report.pages.size())
                         .arg(limit);
-    finish();
 }
 
 ReportBuilder::ReportBuilder(const Definition &definition, const QHash<QString, const Dataset *> &datasets,

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "print/engine/Definition.h"
 #include "print/engine/PageBuilder.h"
@@ -35,6 +36,8 @@ public:
     virtual State state() const = 0;
     // Why building stopped before the end.
     virtual QString stopMessage() const { return {}; }
+    // What building found wrong, told once it is finished.
+    virtual QStringList errors() const { return {}; }
     // Builds a further slice until the deadline.
     virtual void buildMore(const QDeadlineTimer &deadline) { Q_UNUSED(deadline); }
     // Stops building and frees the pages.
@@ -83,6 +86,7 @@ public:
     int pageCount() const override;
     State state() const override;
     QString stopMessage() const override;
+    QStringList errors() const override { return report().errors; }
     void buildMore(const QDeadlineTimer &deadline) override;
     void abandon() override;
     QPageLayout pageLayout(int page) const override;

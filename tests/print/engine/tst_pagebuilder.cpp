@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "print/engine/PageBuilder.h"
+#include "print/engine/PageSource.h"
 #include "print/engine/TemplateReader.h"
 #include "TestPaths.h"
 
@@ -319,6 +320,83 @@ private slots:
         QVERIFY(report.errors.last().startsWith("Bad: 数値の表示形式を読めません \"%q\""));
         QCOMPARE(report.pages.size(), 1);
         QCOMPARE(textsOf(report, "Good"), QStringList{"ok 2"});
+    }
+
+    // Built a slice at a time, the pages come out as built at once, and a
+    // page once counted as done does not change.
+    void buildsInSlices()
+    {
+        QList<QHash<QString, QString>> data;
+        for (int i = 0; i < 200; ++i)
+            data.append({{"MEM", QString::number(i)}});
+        const TableDataset rows = records(data);
+        const PreparedReport whole = buildBppr(rows);
+
+        ReportBuilder builder(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}});
+        int slices = 0;
+        int done = 0;
+        while (builder.buildUntil(QDeadlineTimer(0))) {
+            ++slices;
+            QVERIFY(builder.pagesDone() >= done);
+            QVERIFY(builder.pagesDone() < builder.report().pages.size());
+            done = builder.pagesDone();
+        }
+        QVERIFY(slices > 1);
+        QVERIFY(builder.finished() && !builder.stopped());
+        QCOMPARE(builder.pagesDone(), whole.pages.size());
+        QCOMPARE(textsOf(builder.report(), "frxDBDataset1MEM"), textsOf(whole, "frxDBDataset1MEM"));
+        QCOMPARE(textsOf(builder.report(), "Memo15"), textsOf(whole, "Memo15"));
+    }
+
+    // Past a limit the build stops with the pages so far and says which.
+    void stopsAtTheLimit_data()
+    {
+        QTest::addColumn<qsizetype>("items");
+        QTest::addColumn<qsizetype>("characters");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("placed items") << qsizetype(2000) << qsizetype(1'000'000) << "2,000 個の部品";
+        QTest::newRow("characters") << qsizetype(1'000'000) << qsizetype(3000) << "3,000 文字";
+    }
+
+    void stopsAtTheLimit()
+    {
+        QFETCH(qsizetype, items);
+        QFETCH(qsizetype, characters);
+        QFETCH(QString, named);
+        QList<QHash<QString, QString>> data;
+        for (int i = 0; i < 1000; ++i)
+            data.append({{"KA1H", "120"}, {"MEM", "散歩をした日"}});
+        const TableDataset rows = records(data);
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}}, BuildLimits{items, characters});
+        source.buildMore(QDeadlineTimer::Forever);
+        QCOMPARE(source.state(), PageSource::State::Stopped);
+        QVERIFY(!source.whole());
+        QVERIFY2(source.stopMessage().contains(named), qPrintable(source.stopMessage()));
+        QVERIFY(source.pageCount() >= 1);
+        QVERIFY(source.pageCount() < buildBppr(rows).pages.size());
+        qsizetype held = 0;
+        qsizetype text = 0;
+        for (const PreparedPage &page : source.report().pages) {
+            held += page.items.size();
+            text += page.text.size();
+        }
+        QVERIFY(held <= items + 100 && text <= characters + 100);
+    }
+
+    // Let go while building: the pages are freed and nothing more is built.
+    void abandonedBuildFreesItsPages()
+    {
+        const TableDataset rows = records(QList<QHash<QString, QString>>(500, {{"MEM", "x"}}));
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}});
+        source.buildMore(QDeadlineTimer(0));
+        QCOMPARE(source.state(), PageSource::State::Building);
+        source.abandon();
+        QCOMPARE(source.pageCount(), 0);
+        QVERIFY(source.report().pages.isEmpty());
+        QVERIFY(!source.whole());
+        source.buildMore(QDeadlineTimer::Forever);
+        QCOMPARE(source.pageCount(), 0);
     }
 
     void unknownDatasetOfDataBand()
