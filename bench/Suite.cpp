@@ -15,7 +15,9 @@
 
 namespace {
 
+constexpr int YearLog = 365;
 constexpr int SmallLog = 3650;
+constexpr int CenturyLog = 36500;
 constexpr int MiddleLog = 10000;
 constexpr int LargeLog = 100000;
 constexpr int ReturnsPerWindow = 5;
@@ -77,7 +79,7 @@ QString Suite::logDir(int days) const
 void Suite::writeLogs()
 {
     // Every log ends today, so the start-up finds today's record.
-    for (int days : {SmallLog, MiddleLog, LargeLog}) {
+    for (int days : {YearLog, SmallLog, MiddleLog, CenturyLog, LargeLog}) {
         progress(QStringLiteral("writing a log of %1 days").arg(days));
         LogFile::write(logDir(days), days, QDate::currentDate());
     }
@@ -89,15 +91,19 @@ void Suite::writeLogs()
     sync();
 }
 
-QList<Figure> Suite::run()
+QList<Figure> Suite::run(const QStringList &only)
 {
     writeLogs();
     QList<Figure> figures;
-    saveRoundTrip(figures);
-    startUp(figures);
-    csvExport(figures);
-    csvImport(figures);
-    report(figures);
+    const std::pair<const char *, void (Suite::*)(QList<Figure> &)> parts[] = {
+        {"save", &Suite::saveRoundTrip}, {"startup", &Suite::startUp}, {"csv", &Suite::csvExport},
+        {"import", &Suite::csvImport},
+        {"report", &Suite::report},      {"preview", &Suite::preview},
+    };
+    for (const auto &[name, part] : parts) {
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            (this->*part)(figures);
+    }
     return figures;
 }
 
@@ -247,9 +253,48 @@ void Suite::report(QList<Figure> &figures)
         floorTimes.append(floor.value(QStringLiteral("ms")));
         floorPeaks.append(double(floor.peakKb));
     }
-    figures.append(ratioFigure(QStringLiteral("Report to PDF, %L1 days (%2 pages)").arg(SmallLog).arg(pages),
-                               median(ourTimes), median(floorTimes), 2));
+    figures.append(ratioFigure(QStringLiteral("Report PDF writing, %L1 days (%2 pages)").arg(SmallLog).arg(pages),
+                               median(ourTimes), median(floorTimes), 1.5));
     figures.append(peakFigure(QStringLiteral("Report peak memory"), median(ourPeaks), median(floorPeaks), 200));
+}
+
+// The print button through the real window: the first page painted in the
+// preview at one, ten and a hundred years, against the one-year figure; the
+// peaks while previewing and while saving the century's PDF.
+void Suite::preview(QList<Figure> &figures)
+{
+    double firstPage[3] = {};
+    const int sizes[3] = {YearLog, SmallLog, CenturyLog};
+    QList<double> previewPeaks, pdfPeaks;
+    double pages = 0;
+    for (int s = 0; s < 3; ++s) {
+        progress(QStringLiteral("preview, %1 days").arg(sizes[s]));
+        QList<double> times;
+        for (int run = 0; run < m_runs; ++run) {
+            const bool pdf = sizes[s] == CenturyLog && run == 0;
+            const ChildResult child = runChild(m_bench, pdf ? QStringList{QStringLiteral("preview"), QStringLiteral("pdf")}
+                                                            : QStringList{QStringLiteral("preview")},
+                                               logDir(sizes[s]));
+            times.append(child.value(QStringLiteral("first_page_ms")));
+            if (sizes[s] == CenturyLog) {
+                previewPeaks.append(child.value(QStringLiteral("preview_peak_kb")));
+                if (pdf)
+                    pdfPeaks.append(child.value(QStringLiteral("pdf_peak_kb")));
+                pages = child.value(QStringLiteral("pages"));
+            }
+        }
+        firstPage[s] = median(times);
+    }
+    for (int s = 1; s < 3; ++s) {
+        figures.append(ratioFigure(QStringLiteral("Print button to first page painted, %L1 days (floor: %L2 days)")
+                                       .arg(sizes[s])
+                                       .arg(YearLog),
+                                   firstPage[s], firstPage[0], 1.5));
+    }
+    figures.append(peakFigure(QStringLiteral("Peak memory previewing %L1 days (%2 pages)").arg(CenturyLog).arg(pages),
+                              median(previewPeaks), 0, 150));
+    figures.append(peakFigure(QStringLiteral("Peak memory writing the PDF of %L1 days").arg(CenturyLog),
+                              median(pdfPeaks), 0, 150));
 }
 
 QString figureTable(const QList<Figure> &figures)
