@@ -1,5 +1,7 @@
 #include "app/FieldEdit.h"
 
+#include "app/AltKeys.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,11 +20,19 @@ void FieldEdit::setFocusColour(bool yellow)
 }
 
 // The line edit takes the focus first, so a handler that moves the focus on
-// starts from a box that is already focused.
+// starts from a box that is already focused. A box that the focus reaches by
+// any move but a mouse click then holds its whole text selected, so the next
+// keys typed replace the value: a handler's steps may have rewritten the
+// text, and a move in code would leave the caret at its end. The window
+// regaining the activation is no move and keeps the caret where it was.
 void FieldEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    emit entered(event->reason());
+    const Qt::FocusReason reason = event->reason();
+    emit entered(reason);
+    if (hasFocus() && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason)
+        selectAll();
 }
 
 void FieldEdit::focusOutEvent(QFocusEvent *event)
@@ -33,6 +43,10 @@ void FieldEdit::focusOutEvent(QFocusEvent *event)
 
 void FieldEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isUnboundAltKey(event)) {
+        event->accept();
+        return;
+    }
     const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
     emit keyDown(key, event->modifiers());
     QLineEdit::keyPressEvent(event);
