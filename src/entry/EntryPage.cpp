@@ -107,6 +107,7 @@ void EntryPage::save()
 {
     if (!normaliseDate())
         throw OperationAborted();
+    readNumberFields();
     const QString mode = m_mode->text();
     const bool insert = mode == QString::fromUtf16(EntryText::New);
     const bool update = mode == QString::fromUtf16(EntryText::Modify);
@@ -307,10 +308,28 @@ QString EntryPage::startValue(int index)
     return value;
 }
 
+// The reading and weight fields show their numbers in ASCII from the first
+// step or save on, whatever form the input method typed them in.
+void EntryPage::readNumberFields()
+{
+    const auto fields = entryFields();
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (fields[i].step != EntryField::Step::Integer && fields[i].step != EntryField::Step::Decimal)
+            continue;
+        QString text = m_values.at(i)->text();
+        Steppers::ucAsciiNumber(text);
+        if (text != m_values.at(i)->text())
+            m_values.at(i)->setText(text);
+    }
+}
+
 void EntryPage::stepValue(int index, int key)
 {
     const EntryField &field = entryFields()[index];
     QLineEdit *edit = m_values.at(index);
+    // A number steps from its ASCII form, and may start from another field.
+    if (field.step == EntryField::Step::Integer || field.step == EntryField::Step::Decimal)
+        readNumberFields();
     QString text = edit->text();
     switch (field.step) {
     case EntryField::Step::Integer:

@@ -147,6 +147,19 @@ void ucNmB(QString &sn, int key)
     sn = tenthsToText(fitInt(qint64(ix) + keyStep(key), tenthsRangeMessage()));
 }
 
+void ucAsciiNumber(QString &sn)
+{
+    for (QChar &c : sn) {
+        const char16_t u = c.unicode();
+        if (u >= u'\uFF10' && u <= u'\uFF19')
+            c = QChar(u'0' + (u - u'\uFF10'));
+        else if (u == u'\uFF0D' || u == u'\u2212')
+            c = QChar(u'-');
+        else if (u == u'\uFF0E')
+            c = QChar(u'.');
+    }
+}
+
 void ucJt(QString &st, int key)
 {
     if (keyStep(key) == 0)
