@@ -114,13 +114,18 @@ void EntryPage::save()
     bool insertNew = insert;
     if (insert) {
         // A day is stored once: a page that lost sight of its stored record
-        // (a print range left it out) updates that record instead.
-        const QString stored = storedRecordNumber(m_date->text());
-        if (stored.isEmpty()) {
-            uqpa1(3);
-        } else {
-            m_cnt->setText(stored);
-            insertNew = false;
+        // (a print range left it out) updates that record instead. A read
+        // that fails here (a lock held elsewhere) comes before any write.
+        try {
+            const QString stored = storedRecordNumber(m_date->text());
+            if (stored.isEmpty()) {
+                uqpa1(3);
+            } else {
+                m_cnt->setText(stored);
+                insertNew = false;
+            }
+        } catch (const AppError &e) {
+            refuseSave(e.text());
         }
     }
 
@@ -135,12 +140,17 @@ void EntryPage::save()
             m_store.swh.clear();
             m_store.ucSql(2);
         } else {
-            m_store.swh = QStringLiteral(" where cnt = ") + m_cnt->text();
+            // The number as a quoted literal: the label shows whatever the
+            // file holds, which the save's own check then refuses.
+            QString number = m_cnt->text();
+            Store::ucNul(number, 2, int(number.size()));
+            m_store.swh = QStringLiteral(" where cnt = ") + number;
             m_store.ucSql(3);
         }
         if (m_store.sqw.isEmpty())
             refuseSave(m_store.rejection());
-        if (!m_store.uexSql())
+        // Exactly the one record of the page is written.
+        if (!m_store.uexSql(1))
             refuseSave(m_store.lastError());
     }
 
