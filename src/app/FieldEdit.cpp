@@ -5,8 +5,54 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
-FieldEdit::FieldEdit(QWidget *parent) : QLineEdit(parent) {}
+namespace {
+
+// Keeps a box's text on one line, whatever brings it in (typing, a paste, a
+// drop, an input method, a value loaded from the file): each line break
+// becomes one blank, and the other control characters but the tab are
+// dropped. A stored line break would split the record's CSV line, and a NUL
+// would cut the save's statement.
+class OneLineText : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString cleaned = oneLine(input);
+        if (cleaned != input) {
+            pos = int(oneLine(QStringView(input).left(pos)).size());
+            input = cleaned;
+        }
+        return Acceptable;
+    }
+
+private:
+    static QString oneLine(QStringView text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                continue; // CR LF is one line break
+            if (c == u'\n' || c == u'\r' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029')
+                out += u' ';
+            else if (c == u'\t' || text[i].category() != QChar::Other_Control)
+                out += text[i];
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+FieldEdit::FieldEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new OneLineText(this));
+}
 
 void FieldEdit::setFocusColour(bool yellow)
 {
