@@ -3,7 +3,8 @@
 
 // An edit box of the window that reports its focus changes and key presses
 // to the window's handlers. The handlers never consume a key: every key goes
-// on to the line edit after it has been reported.
+// on to the line edit after it has been reported, but an Alt+letter that no
+// access key took, which is swallowed before.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT

@@ -1,11 +1,17 @@
 #include "app/RecordGrid.h"
 
+#include "app/AltKeys.h"
+
 #include <QKeyEvent>
 
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {}
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (isUnboundAltKey(event)) {
+        event->accept();
+        return;
+    }
     emit keyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }

@@ -108,6 +108,11 @@ TBPLGF::TBPLGF(QWidget *parent)
     for (QAbstractButton *button : findChildren<QAbstractButton *>())
         button->installEventFilter(this);
 
+    // A click on a tab puts the focus on the tab strip, as the arrow keys
+    // there do: the page switches and no field of it is entered, so no
+    // handler runs. Left to Qt, the click would give the focus back to the
+    // page's last focused field.
+    ui->pc->tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(ui->pc, &QTabWidget::currentChanged, this, [this] { pcDrawTab(); });
     pcDrawTab();
 

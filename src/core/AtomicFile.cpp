@@ -1,10 +1,12 @@
 #include "core/AtomicFile.h"
 
 #include "core/AppError.h"
+#include "core/IoReason.h"
 
 #include <QDir>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(path)
 {
@@ -14,23 +16,33 @@ AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(path)
 
 AtomicFile::~AtomicFile()
 {
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    cancel();
 }
 
 void AtomicFile::open()
 {
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("書き込み用に開けません"));
+        fail(QStringLiteral("書き込み用に開けません"), ioReason(m_file, errno));
 }
 
+// Each step is checked on its own: the save file ignores a failed sync,
+// and a failed last flush inside its commit can leave no error behind. The
+// flush comes first even after a failed write: what a short write left in
+// the buffer is tried again, and that try gives the system's reason.
 void AtomicFile::commit()
 {
+    if (!m_file.isOpen())
+        fail(QStringLiteral("書き込めません"), m_file.errorString());
     errno = 0;
-    const bool written = m_file.error() == QFileDevice::NoError;
-    if (!written || !m_file.commit())
-        fail(QStringLiteral("書き込めません"));
+    const bool flushed = m_file.flush();
+    if (!flushed || m_file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("書き込めません"), ioReason(m_file, errno));
+    if (::fsync(m_file.handle()) != 0)
+        fail(QStringLiteral("ディスクに書き込めません"), QString::fromLocal8Bit(std::strerror(errno)));
+    errno = 0;
+    if (!m_file.commit())
+        fail(QStringLiteral("置き換えられません"), ioReason(m_file, errno));
 }
 
 void AtomicFile::cancel()
@@ -39,13 +51,8 @@ void AtomicFile::cancel()
         m_file.cancelWriting();
 }
 
-void AtomicFile::fail(const QString &what)
+void AtomicFile::fail(const QString &what, const QString &reason)
 {
-    // The device's own text where it has one; the system's otherwise, since
-    // a failed sync or rename can leave "Unknown error" behind.
-    QString reason = m_file.errorString();
-    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && errno != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
     cancel();
     throw AppError(QStringLiteral("%1: %2\n%3").arg(QDir::toNativeSeparators(m_path), what, reason));
 }

@@ -25,7 +25,7 @@ public:
     QString path() const { return m_path; }
 
 private:
-    [[noreturn]] void fail(const QString &what);
+    [[noreturn]] void fail(const QString &what, const QString &reason);
 
     QString m_path;
     QSaveFile m_file;

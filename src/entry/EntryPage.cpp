@@ -107,19 +107,25 @@ void EntryPage::save()
 {
     if (!normaliseDate())
         throw OperationAborted();
+    readNumberFields();
     const QString mode = m_mode->text();
     const bool insert = mode == QString::fromUtf16(EntryText::New);
     const bool update = mode == QString::fromUtf16(EntryText::Modify);
     bool insertNew = insert;
     if (insert) {
         // A day is stored once: a page that lost sight of its stored record
-        // (a print range left it out) updates that record instead.
-        const QString stored = storedRecordNumber(m_date->text());
-        if (stored.isEmpty()) {
-            uqpa1(3);
-        } else {
-            m_cnt->setText(stored);
-            insertNew = false;
+        // (a print range left it out) updates that record instead. A read
+        // that fails here (a lock held elsewhere) comes before any write.
+        try {
+            const QString stored = storedRecordNumber(m_date->text());
+            if (stored.isEmpty()) {
+                uqpa1(3);
+            } else {
+                m_cnt->setText(stored);
+                insertNew = false;
+            }
+        } catch (const AppError &e) {
+            refuseSave(e.text());
         }
     }
 
@@ -134,12 +140,17 @@ void EntryPage::save()
             m_store.swh.clear();
             m_store.ucSql(2);
         } else {
-            m_store.swh = QStringLiteral(" where cnt = ") + m_cnt->text();
+            // The number as a quoted literal: the label shows whatever the
+            // file holds, which the save's own check then refuses.
+            QString number = m_cnt->text();
+            Store::ucNul(number, 2, int(number.size()));
+            m_store.swh = QStringLiteral(" where cnt = ") + number;
             m_store.ucSql(3);
         }
         if (m_store.sqw.isEmpty())
             refuseSave(m_store.rejection());
-        if (!m_store.uexSql())
+        // Exactly the one record of the page is written.
+        if (!m_store.uexSql(1))
             refuseSave(m_store.lastError());
     }
 
@@ -307,10 +318,28 @@ QString EntryPage::startValue(int index)
     return value;
 }
 
+// The reading and weight fields show their numbers in ASCII from the first
+// step or save on, whatever form the input method typed them in.
+void EntryPage::readNumberFields()
+{
+    const auto fields = entryFields();
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (fields[i].step != EntryField::Step::Integer && fields[i].step != EntryField::Step::Decimal)
+            continue;
+        QString text = m_values.at(i)->text();
+        Steppers::ucAsciiNumber(text);
+        if (text != m_values.at(i)->text())
+            m_values.at(i)->setText(text);
+    }
+}
+
 void EntryPage::stepValue(int index, int key)
 {
     const EntryField &field = entryFields()[index];
     QLineEdit *edit = m_values.at(index);
+    // A number steps from its ASCII form, and may start from another field.
+    if (field.step == EntryField::Step::Integer || field.step == EntryField::Step::Decimal)
+        readNumberFields();
     QString text = edit->text();
     switch (field.step) {
     case EntryField::Step::Integer:

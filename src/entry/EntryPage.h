@@ -47,6 +47,7 @@ private:
     QString storedRecordNumber(const QString &date);
     std::optional<QString> previousValue(const QString &column);
     QString startValue(int index);
+    void readNumberFields();
     void stepValue(int index, int key);
     void refuseSave(const QString &reason);
 

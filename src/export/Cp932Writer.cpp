@@ -1,6 +1,7 @@
 #include "export/Cp932Writer.h"
 
 #include "core/AppError.h"
+#include "core/IoReason.h"
 
 #include <QIODevice>
 #include <QSysInfo>
@@ -62,6 +63,7 @@ void Cp932Writer::writeLine(const QString &line)
     *out++ = '\n';
 
     const qint64 length = out - m_bytes.data();
+    errno = 0;
     if (m_out->write(m_bytes.constData(), length) != length)
-        throw AppError(m_out->errorString());
+        throw AppError(ioReason(*m_out, errno));
 }

@@ -1,13 +1,13 @@
 #include "export/CsvExport.h"
 
 #include "core/AppError.h"
+#include "core/AtomicFile.h"
 #include "export/Cp932Writer.h"
 #include "core/Notifier.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
 
 #include <QDir>
-#include <QFile>
 
 CsvExport::CsvExport(Store &store, Notifier &notifier)
     : m_store(store), m_notifier(notifier)
@@ -41,9 +41,10 @@ void CsvExport::exportRecords()
     m_store.stnm = QStringLiteral("IBPLG");
     m_store.swh = QStringLiteral(" order by CNT ");
 
-    QFile csv(sf);
-    if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(QStringLiteral("%1: %2").arg(sf, csv.errorString()));
+    // The new export goes to a temporary file beside the old one and
+    // replaces it only whole: a full disk or a kill keeps the previous file.
+    AtomicFile csv(sf);
+    csv.open();
     m_notifier.inform(sf + QStringLiteral("ﾌｧｲﾙに出力します"));
 
     BusyScope busy(&m_notifier);
@@ -51,7 +52,7 @@ void CsvExport::exportRecords()
     // Row by row, so the memory stays flat however long the log is.
     RowReader rows(m_store.dm().csq(), m_store.sqw);
     const int icn = rows.columnCount();
-    Cp932Writer writer(&csv);
+    Cp932Writer writer(&csv.device());
     QByteArray st;
     while (rows.next()) {
         st.clear();
@@ -60,13 +61,14 @@ void CsvExport::exportRecords()
                 st += ',';
             rows.appendText(i, st);
         }
-        writer.writeLine(QString::fromUtf8(st));
+        try {
+            writer.writeLine(QString::fromUtf8(st));
+        } catch (const AppError &e) {
+            // The writer gives the system's reason; the person also needs the file.
+            throw AppError(QStringLiteral("%1: 書き込めません\n%2").arg(sf, e.text()));
+        }
     }
-    if (!csv.flush())
-        throw AppError(QStringLiteral("%1: %2").arg(sf, csv.errorString()));
-    csv.close();
-    if (csv.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("%1: %2").arg(sf, csv.errorString()));
+    csv.commit();
 
     m_notifier.inform(QStringLiteral("CSVﾌｧｲﾙ書込終了"));
 }

@@ -1,8 +1,11 @@
 #include "store/RecordLoader.h"
 
+#include "core/AppError.h"
 #include "core/Notifier.h"
 #include "store/RecordList.h"
 #include "store/Store.h"
+
+#include <limits>
 
 namespace {
 
@@ -27,12 +30,17 @@ void RecordLoader::reload()
         listener();
 }
 
+// From the largest whole-number CNT only: a text or real number that the
+// file may hold from outside would otherwise sort above the numbers or read
+// as 0, and every new day would get the same number.
 qlonglong RecordLoader::nextNumber()
 {
     Tdm &dm = m_store.dm();
-    m_store.sqw = QStringLiteral(" select Max(CNT) as CNT from IBPLG ");
+    m_store.sqw = QStringLiteral(" select Max(CNT) as CNT from IBPLG where typeof(CNT) = 'integer' ");
     dm.open(dm.qq, m_store.sqw);
     const qlonglong max = dm.qq.next() ? dm.qq.value(QStringLiteral("CNT")).toLongLong() : 0;
     dm.qq.finish();
+    if (max == std::numeric_limits<qlonglong>::max())
+        throw AppError(QStringLiteral("記録番号がこれ以上大きくできないため、新しい日の記録を作れません。"));
     return max + 1;
 }

@@ -2,9 +2,12 @@
 
 #include "core/AppError.h"
 #include "core/Notifier.h"
+#include "core/ValueRanges.h"
 
 #include <QFile>
 #include <QSqlError>
+#include <limits>
+#include <utility>
 
 static void initStoreResources()
 {
@@ -34,6 +37,79 @@ bool isDecimalNumber(const QString &s)
     return digit;
 }
 
+// The columns of the record table that the program reads and writes.
+const char *const RecordColumns[] = {
+    "CNT", "DT", "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
+    "KY2H", "KY2L", "KY2M", "TG", "SJ1", "SJ2", "SJ3", "FYA", "FYH", "FYY", "MEM",
+};
+
+// A start-up step that fails names the file and the step, gives the
+// driver's text and tells the person what to do.
+template<typename Step>
+void startStep(const QString &failure, Step &&step)
+{
+    try {
+        step();
+    } catch (const AppError &e) {
+        throw AppError(QStringLiteral("SQDB.DB %1\n%2\nプログラムを閉じて、もう一度起動してください"
+                                      "(ほかのプログラムがファイルを使っているときは、それを閉じてから)。")
+                           .arg(failure, e.text()));
+    }
+}
+
+// The range a number of the record table must lie in: the record number
+// in 64 bits, the weight in the one-decimal stepper's range, every other
+// number (the readings) in the whole-number stepper's range. A value past it
+// would be stored as a real number such as 1.0e+20, or as Inf, which no
+// later save of the day accepts again.
+struct NumberRange
+{
+    qint64 min;
+    qint64 max;
+    int decimals;
+};
+
+NumberRange numberRange(const QString &column)
+{
+    if (column == QLatin1String("CNT"))
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0};
+    if (column == QLatin1String("TG"))
+        return {ValueRanges::TenthsMin, ValueRanges::TenthsMax, 1};
+    return {ValueRanges::WholeMin, ValueRanges::WholeMax, 0};
+}
+
+// Compares two unsigned decimal texts digit by digit, so no value is
+// rounded on the way: below 0, equal 0, above 0.
+int compareMagnitude(QStringView a, QStringView b)
+{
+    auto split = [](QStringView s) {
+        const qsizetype point = s.indexOf(u'.');
+        QStringView whole = point < 0 ? s : s.left(point);
+        QStringView fraction = point < 0 ? QStringView() : s.mid(point + 1);
+        while (!whole.isEmpty() && whole.front() == u'0')
+            whole = whole.mid(1);
+        while (!fraction.isEmpty() && fraction.back() == u'0')
+            fraction.chop(1);
+        return std::pair{whole, fraction};
+    };
+    const auto [wholeA, fractionA] = split(a);
+    const auto [wholeB, fractionB] = split(b);
+    if (wholeA.size() != wholeB.size())
+        return wholeA.size() < wholeB.size() ? -1 : 1;
+    if (const int c = wholeA.compare(wholeB))
+        return c;
+    return fractionA.compare(fractionB);
+}
+
+// The text is a decimal number as isDecimalNumber accepts it.
+bool withinRange(const QString &number, const NumberRange &range)
+{
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    const QString bound = ValueRanges::boundText(negative ? range.min : range.max, range.decimals);
+    const auto magnitude = [](QStringView s) { return s.startsWith(u'-') ? s.mid(1) : s; };
+    return compareMagnitude(magnitude(number), magnitude(bound)) <= 0;
+}
+
 } // namespace
 
 Store::Store(Tdm &dm, Notifier *notifier)
@@ -53,8 +129,11 @@ void Store::uqCdb()
     BusyScope busy(m_notifier);
     m_dm.disconnect();
     stdb = LogFile;
-    m_dm.connect(stdb);
-    provisionDictionary();
+    startStep(QStringLiteral("を開けませんでした。"), [this] {
+        m_dm.connect(stdb);
+        provisionDictionary();
+    });
+    checkDictionary();
     uqCtbl(1);
 }
 
@@ -85,21 +164,35 @@ void Store::checkRecordTable()
     ensureRecordTable();
 }
 
-void Store::ensureRecordTable()
+bool Store::tableExists()
 {
-    BusyScope busy(m_notifier);
     sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '")
         + stnm + QStringLiteral("' ");
     m_dm.open(m_dm.qw, sqw);
     const int count = m_dm.qw.next() ? m_dm.qw.value(QStringLiteral("CNT")).toInt() : 0;
-    if (count <= 0) {
-        ucSql(6);
-        uexSql();
-    }
-    sqw = QStringLiteral(" select * from  ") + stnm;
-    m_dm.open(m_dm.qw, sqw);
-    const bool empty = !m_dm.qw.next();
     m_dm.qw.finish();
+    return count > 0;
+}
+
+void Store::ensureRecordTable()
+{
+    BusyScope busy(m_notifier);
+    bool exists = false;
+    startStep(QStringLiteral("の記録テーブルを確認できませんでした。"), [this, &exists] { exists = tableExists(); });
+    if (!exists) {
+        startStep(QStringLiteral("に記録テーブルを作れませんでした。"), [this] {
+            ucSql(6);
+            if (!uexSql())
+                throw AppError(m_lastError);
+        });
+    }
+    bool empty = false;
+    startStep(QStringLiteral("の記録テーブルを確認できませんでした。"), [this, &empty] {
+        sqw = QStringLiteral(" select * from  ") + stnm;
+        m_dm.open(m_dm.qw, sqw);
+        empty = !m_dm.qw.next();
+        m_dm.qw.finish();
+    });
     if (empty && stnm == RecordTable)
         uqCtbl(5);
 }
@@ -110,14 +203,66 @@ void Store::insertSampleRow()
         u"1", u"記入例", u"140", u"80", u"60", u"", u"", u"", u"", u"", u"", u"", u"", u"",
         u"59.8", u"○", u"", u"", u"○", u"", u"", u"記入例",
     };
-    for (int i = 0; i < int(std::size(sample)); ++i)
-        sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
-    stnm = RecordTable;
-    ucSql(2);
-    uexSql();
+    startStep(QStringLiteral("に記入例を書き込めませんでした。"), [this] {
+        for (int i = 0; i < int(std::size(sample)); ++i)
+            sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
+        stnm = RecordTable;
+        ucSql(2);
+        if (!uexSql())
+            throw AppError(sqw.isEmpty() ? m_rejection : m_lastError);
+    });
 }
 
-bool Store::uexSql()
+// The dictionary rows of the record table, checked before anything is
+// created or written from them: a column described twice, or a text column
+// too short for its values, would create or save wrong records at every
+// start. The kinds are left as the builder reads them.
+void Store::checkDictionary()
+{
+    startStep(QStringLiteral("の辞書を読めませんでした。"), [this] {
+        stnm = RecordTable;
+        uqTst(1);
+        QStringList described;
+        for (const DictColumn &column : std::as_const(m_dm.qst))
+            described.append(column.name.toUpper());
+        QStringList columns;
+        for (const char *name : RecordColumns)
+            columns.append(QLatin1String(name));
+        if (tableExists()) {
+            m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info('") + stnm + QStringLiteral("')"));
+            while (m_dm.qw.next()) {
+                const QString name = m_dm.qw.value(0).toString().toUpper();
+                if (!columns.contains(name))
+                    columns.append(name);
+            }
+            m_dm.qw.finish();
+        }
+        auto broken = [](const QString &rule) {
+            return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule));
+        };
+        for (const QString &name : std::as_const(columns)) {
+            const qsizetype count = described.count(name);
+            if (count != 1)
+                throw broken(QStringLiteral("列 %1 の行が %2 行あります。列ごとに 1 行にしてください。").arg(name).arg(count));
+        }
+        for (const DictColumn &column : std::as_const(m_dm.qst)) {
+            const QString name = column.name.toUpper();
+            if (!columns.contains(name))
+                throw broken(QStringLiteral("列 %1 の行は記録テーブルにない列です。").arg(column.name));
+            if (!column.isText())
+                continue;
+            const int least = name == QLatin1String("DT") ? 10 : 1;
+            bool ok = false;
+            const int length = column.length.toInt(&ok);
+            if (!ok || length < least)
+                throw broken(QStringLiteral("列 %1 の行の LN '%2' は %3 以上にしてください。")
+                                 .arg(column.name, column.length.toString())
+                                 .arg(least));
+        }
+    });
+}
+
+bool Store::uexSql(int expectedRows)
 {
     m_lastError.clear();
     if (sqw.isEmpty())
@@ -145,7 +290,17 @@ bool Store::uexSql()
         db.rollback();
         return false;
     }
+    const int changed = query.numRowsAffected();
     query.finish();
+    if (expectedRows >= 0 && changed != expectedRows) {
+        // A record removed or renumbered from outside, or two records under
+        // one number: nothing of the statement may stay.
+        m_lastError = changed == 0
+            ? QStringLiteral("書き換える記録が見つかりません。ほかのプログラムが消したか、番号を変えた可能性があります。")
+            : QStringLiteral("同じ記録番号の記録が %1 件あります。").arg(changed);
+        db.rollback();
+        return false;
+    }
     if (!db.commit()) {
         m_lastError = db.lastError().text();
         db.rollback();
@@ -271,10 +426,21 @@ bool Store::convertSlot9(const DictColumn &column)
 {
     QString &value = sa(9);
     sa(7) = column.kind;
-    const bool ok = column.isText() ? ucNul(value, 2, column.length.toInt()) : ucNul(value, 1, 0);
-    if (!ok)
+    if (column.isText())
+        return ucNul(value, 2, column.length.toInt());
+    const QString typed = value;
+    if (!ucNul(value, 1, 0)) {
         m_rejection = QStringLiteral("%1 の値 '%2' は数値ではありません").arg(column.name, value);
-    return ok;
+        return false;
+    }
+    const NumberRange range = numberRange(column.name);
+    if (!typed.isEmpty() && !withinRange(typed, range)) {
+        m_rejection = QStringLiteral("%1 の値 '%2' は範囲外です(%3 から %4 まで)")
+                          .arg(column.name, typed, ValueRanges::boundText(range.min, range.decimals),
+                               ValueRanges::boundText(range.max, range.decimals));
+        return false;
+    }
+    return true;
 }
 
 // Turns slots 11 on into literals; false when a value cannot be written.

@@ -34,7 +34,9 @@ public:
 
     void uqCdb();
     void uqCtbl(int id);
-    bool uexSql();
+    // Runs sqw as one transaction. With expectedRows set, a statement that
+    // changes another number of rows is rolled back and fails too.
+    bool uexSql(int expectedRows = -1);
     void uqTst(int id);
     void ucSql(int id);
     static bool ucNul(QString &st, int id, int il);
@@ -52,6 +54,8 @@ public:
     const QString &rejection() const { return m_rejection; }
 
 private:
+    void checkDictionary();
+    bool tableExists();
     void checkRecordTable();
     void ensureRecordTable();
     void insertSampleRow();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -181,9 +183,27 @@ void WindowHarness::type(const char *name, const QString &text)
     }
 }
 
+void WindowHarness::typeToFocused(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(focused(), char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void WindowHarness::clickTab(int index)
+{
+    QTabBar *bar = qobject_cast<QTabWidget *>(widget("pc"))->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    QCoreApplication::processEvents();
+    reactivate();
+}
+
 void WindowHarness::focus(const char *name)
 {
-    widget(name)->setFocus(Qt::OtherFocusReason);
+    widget(name)->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     reactivate();
 }

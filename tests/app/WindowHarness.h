@@ -42,7 +42,11 @@ public:
     void key(const char *name, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void keyToFocused(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void type(const char *name, const QString &text); // replaces the field's text by typing
-    void focus(const char *name);
+    // Types into the focused control as it stands, without selecting first.
+    void typeToFocused(const QString &text);
+    // A mouse click on a tab of the tab control pc.
+    void clickTab(int index);
+    void focus(const char *name); // as a mouse click would
 
     // The stored rows, as "CNT|DT|...|MEM" in CNT order, each value as
     // SQLite writes it as text.

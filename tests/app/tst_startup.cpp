@@ -2,6 +2,7 @@
 
 #include "app/TBPLGF.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ private slots:
     void existingDayIsLoadedNotAdded();
     void laterActivationsDoNothing();
     void fileWithoutDictionaryFailsOnceAndCanClose();
+    void brokenDictionaryIsToldAndNothingIsWritten_data();
+    void brokenDictionaryIsToldAndNothingIsWritten();
 };
 
 void TestStartup::newDirectoryCreatesTodayAfterTheSample()
@@ -112,6 +115,59 @@ void TestStartup::fileWithoutDictionaryFailsOnceAndCanClose()
     QVERIFY(!h.widget("pc")->isEnabled());
     QVERIFY(h.widget("a0bb")->isEnabled());
     QVERIFY(h.window().close());
+}
+
+void TestStartup::brokenDictionaryIsToldAndNothingIsWritten_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("date of length 0") << "update AAATST set LN = 0 where CNAM = 'DT'" << "DT";
+    QTest::newRow("a column described twice")
+        << "insert into AAATST values (23, 1, 1, 23, 'KA1M', 'integer', NULL, 4, 'x')" << "KA1M";
+}
+
+// Today has no record yet: a start on a trusted dictionary would create it.
+// Every start tells the row and the rule, and the file stays byte for byte.
+void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+
+    WindowHarness h;
+    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例")});
+    const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(change));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    auto hash = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    const QByteArray before = hash();
+
+    for (int start = 1; start <= 2; ++start) {
+        h.modals().clear();
+        if (start == 1)
+            h.start();
+        else
+            h.restart();
+        QTRY_COMPARE(h.modals().count(), 1);
+        const QString message = h.modals().texts().first();
+        QVERIFY2(message.startsWith(QStringLiteral("SQDB.DB")) && message.contains(QStringLiteral("AAATST"))
+                     && message.contains(told) && message.contains(QStringLiteral("もう一度起動")),
+                 qPrintable(message));
+        QVERIFY(!h.widget("pc")->isEnabled());
+        QCOMPARE(h.storedRows().size(), 1);
+    }
+    QVERIFY(h.window().close());
+    QCOMPARE(hash(), before);
 }
 
 QTEST_MAIN(TestStartup)

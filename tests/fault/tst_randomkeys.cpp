@@ -5,6 +5,7 @@
 #include "SideConnection.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
+#include "entry/steppers/Steppers.h"
 #include "app/TBPLGF.h"
 
 #include <QApplication>
@@ -22,8 +23,10 @@
 // step, column by column, as a number or as text. That is what a save
 // writes: it copies the page first thing, and a step changes the fields only
 // after its save or without one; only the date is rewritten before, in its
-// date form, or today when entering the date field finds no date there. A
-// save may be refused for a value that is no number, never by the database.
+// date form, or today when entering the date field finds no date there, and
+// the numbers, read in ASCII whatever form the input method typed. A save
+// may be refused for a value that is no number or lies outside its field's
+// range, never by the database.
 // The file's integrity is checked every 500 steps and at the end.
 class TestRandomKeys : public QObject
 {
@@ -119,7 +122,9 @@ QString mismatch(const Row &row, const Page &page, const QList<int> &lengths)
     for (int i = 0; i < page.values.size(); ++i) {
         const int column = FirstValueColumn + i;
         const QVariant &v = row.at(column);
-        const QString &text = page.values.at(i);
+        QString text = page.values.at(i);
+        if (isNumber(v))
+            Steppers::ucAsciiNumber(text);
         bool same;
         if (v.isNull())
             same = text.isEmpty();
@@ -298,7 +303,9 @@ void TestRandomKeys::randomKeysLoseNothing()
 
         for (const QString &text : h.modals().texts().mid(told)) {
             if (text.startsWith(QStringLiteral("保存できませんでした"))) {
-                QVERIFY2(text.contains(QStringLiteral("は数値ではありません")), qPrintable(text));
+                QVERIFY2(text.contains(QStringLiteral("は数値ではありません"))
+                             || text.contains(QStringLiteral("は範囲外です")),
+                         qPrintable(text));
                 ++refused;
             }
         }

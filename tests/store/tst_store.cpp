@@ -1,5 +1,6 @@
 #include "core/AppError.h"
 #include "store/RecordList.h"
+#include "store/RecordLoader.h"
 #include "RecordingNotifier.h"
 #include "store/Store.h"
 #include "TempWorkDir.h"
@@ -64,6 +65,17 @@ private slots:
     void nonNumberGivesTheStatementUp();
     void failedStatementRollsBack();
     void slotIndexOutsideRangeIsAnError();
+
+    void nextNumber_data();
+    void nextNumber();
+    void numbersOutsideTheirRangeAreRefused_data();
+    void numbersOutsideTheirRangeAreRefused();
+    void updateMustChangeExactlyOneRecord_data();
+    void updateMustChangeExactlyOneRecord();
+    void dictionaryIsCheckedAtStart_data();
+    void dictionaryIsCheckedAtStart();
+    void startErrorsNameTheFileAndTheStep_data();
+    void startErrorsNameTheFileAndTheStep();
 };
 
 void TestStore::newFileIsProvisioned()
@@ -142,7 +154,7 @@ void TestStore::foreignFileIsLeftUntouched()
         store.uqCdb();
         QFAIL("a foreign file opened as a log");
     } catch (const AppError &e) {
-        QVERIFY(!e.text().isEmpty());
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQDB.DB を開けませんでした")), qPrintable(e.text()));
     }
     dm.disconnect();
     QCOMPARE(fileHash(f.fileName()), before);
@@ -323,6 +335,245 @@ void TestStore::slotIndexOutsideRangeIsAnError()
     store.sa(60) = QStringLiteral("b");
     QVERIFY_THROWS_EXCEPTION(AppError, store.sa(0));
     QVERIFY_THROWS_EXCEPTION(AppError, store.sa(61));
+}
+
+// A log whose record numbers were changed from outside.
+void TestStore::nextNumber_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<qlonglong>("next"); // 0: none can be given
+
+    QTest::newRow("numbers 1 to 3") << QStringList{} << 4LL;
+    QTest::newRow("a text number sorts above the numbers")
+        << QStringList{QStringLiteral("update IBPLG set CNT = 'x' where CNT = 3")} << 3LL;
+    QTest::newRow("a real number") << QStringList{QStringLiteral("update IBPLG set CNT = 7.5 where CNT = 3")} << 3LL;
+    QTest::newRow("only text numbers")
+        << QStringList{QStringLiteral("update IBPLG set CNT = 'n' || CNT")} << 1LL;
+    QTest::newRow("the largest number but one")
+        << QStringList{QStringLiteral("update IBPLG set CNT = 9223372036854775806 where CNT = 3")}
+        << 9223372036854775807LL;
+    QTest::newRow("the largest number")
+        << QStringList{QStringLiteral("update IBPLG set CNT = 9223372036854775807 where CNT = 3")} << 0LL;
+}
+
+void TestStore::nextNumber()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(qlonglong, next);
+    TempWorkDir dir;
+    Tdm dm;
+    Store store(dm, nullptr);
+    store.uqCdb();
+    QSqlQuery q(dm.csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT) values (2, '2024/05/01'), (3, '2024/05/02')")));
+    for (const QString &sql : changes)
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    RecordList list;
+    RecordLoader loader(store, list);
+    if (next == 0) {
+        try {
+            loader.nextNumber();
+            QFAIL("a number past the largest was given");
+        } catch (const AppError &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("記録番号")), qPrintable(e.text()));
+        }
+    } else {
+        QCOMPARE(loader.nextNumber(), next);
+    }
+}
+
+void TestStore::numbersOutsideTheirRangeAreRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored"); // empty: refused
+
+    QTest::newRow("largest reading") << "KA1H" << "2147483647" << "2147483647";
+    QTest::newRow("reading past the largest") << "KA1H" << "2147483648" << "";
+    QTest::newRow("smallest reading") << "KY2M" << "-2147483648" << "-2147483648";
+    QTest::newRow("reading below the smallest") << "KY2M" << "-2147483649" << "";
+    QTest::newRow("reading of 20 digits") << "KA2L" << "12345678901234567890" << "";
+    QTest::newRow("reading of 400 digits") << "KA1M" << QString(400, QLatin1Char('9')) << "";
+    QTest::newRow("a fraction past the largest reading") << "KA1H" << "2147483647.01" << "";
+    QTest::newRow("a fraction inside stays as before") << "KA1H" << "120.5" << "120.5";
+    QTest::newRow("leading zeros inside") << "KA1H" << "000000000000000000000120" << "120";
+    QTest::newRow("largest weight") << "TG" << "214748364.7" << "214748364.7";
+    QTest::newRow("largest weight with a trailing zero") << "TG" << "214748364.70" << "214748364.7";
+    QTest::newRow("weight past the largest") << "TG" << "214748364.8" << "";
+    QTest::newRow("weight a hundredth past the largest") << "TG" << "214748364.71" << "";
+    QTest::newRow("smallest weight") << "TG" << "-214748364.8" << "-214748364.8";
+    QTest::newRow("weight below the smallest") << "TG" << "-214748364.9" << "";
+    QTest::newRow("weight of 20 digits") << "TG" << "12345678901234567890" << "";
+    QTest::newRow("largest record number") << "CNT" << "9223372036854775807" << "9223372036854775807";
+    QTest::newRow("record number past the largest") << "CNT" << "9223372036854775808" << "";
+}
+
+// Refused before any statement is built, with the field and the value named.
+void TestStore::numbersOutsideTheirRangeAreRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    TempWorkDir dir;
+    Tdm dm;
+    Store store(dm, nullptr);
+    store.uqCdb();
+    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
+    const QStringList all = QStringLiteral("CNT DT KA1H KA1L KA1M KA2H KA2L KA2M KY1H KY1L KY1M KY2H KY2L KY2M TG SJ1 SJ2 SJ3 FYA FYH FYY MEM").split(QLatin1Char(' '));
+    store.sa(Store::FirstValueSlot + int(all.indexOf(column))) = value;
+    store.stnm = QStringLiteral("IBPLG");
+    store.ucSql(2);
+    if (stored.isEmpty()) {
+        QVERIFY(store.sqw.isEmpty());
+        QVERIFY2(store.rejection().contains(column) && store.rejection().contains(value), qPrintable(store.rejection()));
+        QVERIFY(!store.uexSql());
+        QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
+        return;
+    }
+    QVERIFY(store.uexSql());
+    const QString where = column == QLatin1String("CNT") ? QStringLiteral(" where CNT <> 1") : QStringLiteral(" where CNT = 2");
+    QCOMPARE(rows(dm, QStringLiteral("select CAST(%1 AS TEXT) from IBPLG").arg(column) + where), QStringList{stored});
+}
+
+void TestStore::updateMustChangeExactlyOneRecord_data()
+{
+    QTest::addColumn<QString>("outside"); // what was done to the file from outside
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("record removed") << "delete from IBPLG where CNT = 2" << "見つかりません";
+    QTest::newRow("record renumbered") << "update IBPLG set CNT = 9 where CNT = 2" << "見つかりません";
+    QTest::newRow("two records under one number")
+        << "insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/11', 99)" << "2 件";
+}
+
+void TestStore::updateMustChangeExactlyOneRecord()
+{
+    QFETCH(QString, outside);
+    QFETCH(QString, told);
+    TempWorkDir dir;
+    Tdm dm;
+    Store store(dm, nullptr);
+    store.uqCdb();
+    QSqlQuery q(dm.csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/10', 120)")));
+    QVERIFY(q.exec(outside));
+    const QStringList before = rows(dm, QStringLiteral("select * from IBPLG order by CNT, DT"));
+
+    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10"), QStringLiteral("135")});
+    store.stnm = QStringLiteral("IBPLG");
+    store.swh = QStringLiteral(" where cnt = '2'");
+    store.ucSql(3);
+    QVERIFY(!store.sqw.isEmpty());
+    QVERIFY(!store.uexSql(1));
+    QVERIFY2(store.lastError().contains(told), qPrintable(store.lastError()));
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG order by CNT, DT")), before);
+}
+
+void TestStore::dictionaryIsCheckedAtStart_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("told"); // empty: the start goes on
+
+    const QString dropTable = QStringLiteral("drop table IBPLG");
+    QTest::newRow("as provisioned") << QStringList{} << "";
+    QTest::newRow("a number without a length") << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'KA1H'")} << "";
+    QTest::newRow("a text kind named varchar")
+        << QStringList{QStringLiteral("update AAATST set KT = 'varchar' where CNAM = 'MEM'")} << "";
+    QTest::newRow("date of length 0") << QStringList{QStringLiteral("update AAATST set LN = 0 where CNAM = 'DT'")} << "DT";
+    QTest::newRow("date of length 9") << QStringList{QStringLiteral("update AAATST set LN = 9 where CNAM = 'DT'")} << "DT";
+    QTest::newRow("date of length 10, table to create")
+        << QStringList{QStringLiteral("update AAATST set LN = 10 where CNAM = 'DT'"), dropTable} << "";
+    QTest::newRow("memo without a length") << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'MEM'")} << "MEM";
+    QTest::newRow("mark of length 0, table to create")
+        << QStringList{QStringLiteral("update AAATST set LN = 0 where CNAM = 'SJ2'"), dropTable} << "SJ2";
+    QTest::newRow("a column described twice")
+        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'KA1H', 'integer', NULL, 5, 'x')")} << "KA1H";
+    QTest::newRow("a column not described")
+        << QStringList{QStringLiteral("delete from AAATST where CNAM = 'FYH'")} << "FYH";
+    QTest::newRow("a table column not described")
+        << QStringList{QStringLiteral("alter table IBPLG add column EXTRA integer")} << "EXTRA";
+    QTest::newRow("a described column the table lacks")
+        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'EXTRA', 'integer', NULL, 5, 'x')")} << "EXTRA";
+}
+
+// A dictionary that fails is told with its row and rule, and nothing is
+// created or written: the file stays byte for byte.
+void TestStore::dictionaryIsCheckedAtStart()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, told);
+    TempWorkDir dir;
+    {
+        Tdm dm;
+        Store store(dm, nullptr);
+        store.uqCdb();
+        QSqlQuery q(dm.csq());
+        QVERIFY(q.exec(QStringLiteral("delete from IBPLG")));
+        for (const QString &sql : changes)
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    const QByteArray before = fileHash(dir.file(QStringLiteral("SQDB.DB")));
+    Tdm dm;
+    Store store(dm, nullptr);
+    if (told.isEmpty()) {
+        store.uqCdb();
+        QCOMPARE(rows(dm, QStringLiteral("select count(*) from IBPLG")), QStringList{QStringLiteral("1")});
+        return;
+    }
+    try {
+        store.uqCdb();
+        QFAIL("a broken dictionary was taken");
+    } catch (const AppError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("SQDB.DB")) && e.text().contains(QStringLiteral("AAATST"))
+                     && e.text().contains(told),
+                 qPrintable(e.text()));
+    }
+    dm.disconnect();
+    QCOMPARE(fileHash(dir.file(QStringLiteral("SQDB.DB"))), before);
+}
+
+void TestStore::startErrorsNameTheFileAndTheStep_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("driver"); // a part of the driver's text
+
+    QTest::newRow("reading the dictionary")
+        << QStringList{QStringLiteral("drop table AAATST")} << "辞書を読めません" << "AAATST";
+    QTest::newRow("creating the table")
+        << QStringList{QStringLiteral("drop table IBPLG"), QStringLiteral("update AAATST set KT = '(' where CNAM = 'KA1H'")}
+        << "記録テーブルを作れません" << "syntax error";
+    QTest::newRow("writing the sample row")
+        << QStringList{QStringLiteral("delete from IBPLG"),
+                       QStringLiteral("create trigger NOPE before insert on IBPLG begin select raise(abort, 'refused here'); end")}
+        << "記入例を書き込めません" << "refused here";
+}
+
+void TestStore::startErrorsNameTheFileAndTheStep()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, step);
+    QFETCH(QString, driver);
+    TempWorkDir dir;
+    {
+        Tdm dm;
+        Store store(dm, nullptr);
+        store.uqCdb();
+        QSqlQuery q(dm.csq());
+        for (const QString &sql : changes)
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    Tdm dm;
+    Store store(dm, nullptr);
+    try {
+        store.uqCdb();
+        QFAIL("the start went on");
+    } catch (const AppError &e) {
+        const QString text = e.text();
+        QVERIFY2(text.startsWith(QStringLiteral("SQDB.DB")) && text.contains(step) && text.contains(driver)
+                     && text.contains(QStringLiteral("もう一度起動")),
+                 qPrintable(text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)

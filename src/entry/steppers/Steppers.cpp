@@ -1,17 +1,17 @@
 #include "entry/steppers/Steppers.h"
 
 #include "core/AppError.h"
+#include "core/ValueRanges.h"
 #include "entry/steppers/Clock.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
-constexpr qint64 intMin = std::numeric_limits<int>::min();
-constexpr qint64 intMax = std::numeric_limits<int>::max();
+using ValueRanges::WholeMax;
+using ValueRanges::WholeMin;
 
 int keyStep(int key)
 {
@@ -47,31 +47,37 @@ int toInt(QStringView text)
         if (c < u'0' || c > u'9')
             throwNotInteger(text);
         value = value * 10 + (c - u'0');
-        if (value > intMax + 1)
+        if (value > WholeMax + 1)
             throwNotInteger(text);
     }
     value = negative ? -value : value;
-    if (value > intMax)
+    if (value > WholeMax)
         throwNotInteger(text);
     return int(value);
 }
 
-// Steps run in 64 bits; a result outside 32 bits is refused, never wrapped.
-int fitInt(qint64 value, const QString &rangeMessage)
+// Steps run in 64 bits; a result outside the range is refused, never wrapped.
+int fitInt(qint64 value, qint64 min, qint64 max, const QString &rangeMessage)
 {
-    if (value < intMin || value > intMax)
+    if (value < min || value > max)
         throw AppError(rangeMessage);
     return int(value);
 }
 
+QString rangeMessage(qint64 min, qint64 max, int decimals)
+{
+    return QStringLiteral("値は %1 から %2 までにしてください")
+        .arg(ValueRanges::boundText(min, decimals), ValueRanges::boundText(max, decimals));
+}
+
 QString wholeRangeMessage()
 {
-    return QStringLiteral("値は -2147483648 から 2147483647 までにしてください");
+    return rangeMessage(WholeMin, WholeMax, 0);
 }
 
 QString tenthsRangeMessage()
 {
-    return QStringLiteral("値は -214748364.8 から 214748364.7 までにしてください");
+    return rangeMessage(ValueRanges::TenthsMin, ValueRanges::TenthsMax, 1);
 }
 
 // The character right after the point; a surrogate pair stays whole so the
@@ -139,13 +145,28 @@ void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods,
 void ucNm(QString &sn, int key)
 {
     const int value = sn.isEmpty() ? 0 : toInt(sn);
-    sn = QString::number(fitInt(qint64(value) + keyStep(key), wholeRangeMessage()));
+    sn = QString::number(fitInt(qint64(value) + keyStep(key), WholeMin, WholeMax, wholeRangeMessage()));
 }
 
 void ucNmB(QString &sn, int key)
 {
-    const int ix = fitInt(readTenths(sn), tenthsRangeMessage());
-    sn = tenthsToText(fitInt(qint64(ix) + keyStep(key), tenthsRangeMessage()));
+    using ValueRanges::TenthsMax;
+    using ValueRanges::TenthsMin;
+    const int ix = fitInt(readTenths(sn), TenthsMin, TenthsMax, tenthsRangeMessage());
+    sn = tenthsToText(fitInt(qint64(ix) + keyStep(key), TenthsMin, TenthsMax, tenthsRangeMessage()));
+}
+
+void ucAsciiNumber(QString &sn)
+{
+    for (QChar &c : sn) {
+        const char16_t u = c.unicode();
+        if (u >= u'\uFF10' && u <= u'\uFF19')
+            c = QChar(u'0' + (u - u'\uFF10'));
+        else if (u == u'\uFF0D' || u == u'\u2212')
+            c = QChar(u'-');
+        else if (u == u'\uFF0E')
+            c = QChar(u'.');
+    }
 }
 
 namespace {

@@ -23,6 +23,12 @@ void ucNm(QString &sn, int key);
 // least two integer digits (05.5, -00.1). Throws AppError like ucNm.
 void ucNmB(QString &sn, int key);
 
+// Number text as a Japanese input method types it: full-width digits, the
+// full-width hyphen-minus, the minus sign and the full-width full stop
+// become their ASCII forms. Every other character stays as it is, for the
+// number readers to refuse.
+void ucAsciiNumber(QString &sn);
+
 // Marks: empty -> "○" -> "×" -> empty on either arrow; other text stays.
 void ucJt(QString &st, int key);
 // The texts a mark field holds: empty, "○" and "×".

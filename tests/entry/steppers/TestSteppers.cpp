@@ -29,6 +29,9 @@ private slots:
     void markCycle_data();
     void markCycle();
 
+    void asciiNumber_data();
+    void asciiNumber();
+
 private:
     void checkStep(StepFn step);
 };
@@ -268,6 +271,32 @@ void TestSteppers::markCycle()
     Steppers::ucJt(mark, key);
     Steppers::ucJt(mark, key);
     QCOMPARE(mark, text);
+}
+
+void TestSteppers::asciiNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("full-width digits") << "０１２３４５６７８９" << "0123456789";
+    QTest::newRow("full-width hyphen-minus") << "－５" << "-5";
+    QTest::newRow("minus sign") << "\u2212１２" << "-12";
+    QTest::newRow("full-width full stop") << "６０．５" << "60.5";
+    QTest::newRow("ASCII stays") << "-59.8" << "-59.8";
+    QTest::newRow("mixed") << "1２3" << "123";
+    QTest::newRow("other full-width stays") << "１２Ａ" << "12Ａ";
+    QTest::newRow("ideographic full stop stays") << "６０。５" << "60。5";
+    QTest::newRow("full-width plus stays") << "＋１" << "＋1";
+    QTest::newRow("Arabic-Indic digit stays") << "\u0661" << "\u0661";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSteppers::asciiNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Steppers::ucAsciiNumber(text);
+    QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestSteppers)
