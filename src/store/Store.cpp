@@ -51,9 +51,9 @@ void startStep(const QString &failure, Step &&step)
     try {
         step();
     } catch (const AppError &e) {
-        throw AppError(QStringLiteral("SQDB.DB %1\n%2\nプログラムを閉じて、もう一度起動してください"
+        throw AppError(QStringLiteral("%1 %2\n%3\nプログラムを閉じて、もう一度起動してください"
                                       "(ほかのプログラムがファイルを使っているときは、それを閉じてから)。")
-                           .arg(failure, e.text()));
+                           .arg(Store::LogFile, failure, e.text()));
     }
 }
 
