@@ -18,8 +18,9 @@
 namespace {
 
 constexpr int shownErrors = 20;
-// Building before the preview appears, in slices of this length.
-constexpr int firstSliceMs = 50;
+// Building before the preview appears, in slices of this length: it
+// appears as soon as the first page is there.
+constexpr int firstSliceMs = 2;
 // Printed or written without a progress window.
 constexpr int quietPages = 10;
 
