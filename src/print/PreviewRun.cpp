@@ -110,7 +110,7 @@ void PreviewRun::print(const report::PageSource &source, QPrinter &printer, QWid
         }
         BusyScope busy(&m_notifier);
         const report::RenderResult result = drawPages(source, &printer, parent, QStringLiteral("印刷しています…"));
-        if (result == report::RenderResult::Failed)
+        if (result == report::RenderResult::Failed || printer.printerState() == QPrinter::Error)
             m_notifier.inform(printFailure(printer));
     } catch (const AppError &error) {
         m_notifier.inform(error.text());
