@@ -263,19 +263,20 @@ void Suite::report(QList<Figure> &figures)
 // peaks while previewing and while saving the century's PDF.
 void Suite::preview(QList<Figure> &figures)
 {
-    double firstPage[3] = {};
     const int sizes[3] = {YearLog, SmallLog, CenturyLog};
+    QList<double> times[3];
     QList<double> previewPeaks, pdfPeaks;
     double pages = 0;
-    for (int s = 0; s < 3; ++s) {
-        progress(QStringLiteral("preview, %1 days").arg(sizes[s]));
-        QList<double> times;
-        for (int run = 0; run < m_runs; ++run) {
+    double firstPage[3] = {};
+    progress(QStringLiteral("preview, %1, %2 and %3 days").arg(YearLog).arg(SmallLog).arg(CenturyLog));
+    // The sizes take turns, so that the machine's other work weighs on each alike.
+    for (int run = 0; run < m_runs; ++run) {
+        for (int s = 0; s < 3; ++s) {
             const bool pdf = sizes[s] == CenturyLog && run == 0;
             const ChildResult child = runChild(m_bench, pdf ? QStringList{QStringLiteral("preview"), QStringLiteral("pdf")}
                                                             : QStringList{QStringLiteral("preview")},
                                                logDir(sizes[s]));
-            times.append(child.value(QStringLiteral("first_page_ms")));
+            times[s].append(child.value(QStringLiteral("first_page_ms")));
             if (sizes[s] == CenturyLog) {
                 previewPeaks.append(child.value(QStringLiteral("preview_peak_kb")));
                 if (pdf)
@@ -283,8 +284,9 @@ void Suite::preview(QList<Figure> &figures)
                 pages = child.value(QStringLiteral("pages"));
             }
         }
-        firstPage[s] = median(times);
     }
+    for (int s = 0; s < 3; ++s)
+        firstPage[s] = median(times[s]);
     for (int s = 1; s < 3; ++s) {
         figures.append(ratioFigure(QStringLiteral("Print button to first page painted, %L1 days (floor: %L2 days)")
                                        .arg(sizes[s])

@@ -18,8 +18,9 @@
 namespace {
 
 constexpr int shownErrors = 20;
-// Building before the preview appears, in slices of this length.
-constexpr int firstSliceMs = 50;
+// Building before the preview appears, in slices of this length: it
+// appears as soon as the first page is there.
+constexpr int firstSliceMs = 2;
 // Printed or written without a progress window.
 constexpr int quietPages = 10;
 
@@ -109,7 +110,7 @@ void PreviewRun::print(const report::PageSource &source, QPrinter &printer, QWid
         }
         BusyScope busy(&m_notifier);
         const report::RenderResult result = drawPages(source, &printer, parent, QStringLiteral("印刷しています…"));
-        if (result == report::RenderResult::Failed)
+        if (result == report::RenderResult::Failed || printer.printerState() == QPrinter::Error)
             m_notifier.inform(printFailure(printer));
     } catch (const AppError &error) {
         m_notifier.inform(error.text());

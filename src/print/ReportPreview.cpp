@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,8 +152,25 @@ void ReportPreview::startBuilding()
     if (m_source.state() != report::PageSource::State::Building)
         return;
     setCursor(Qt::BusyCursor);
-    m_building.start();
+    m_buildAfterPaint = true;
+    m_view->viewport()->installEventFilter(this);
+    // Should nothing be painted, building starts all the same.
+    QTimer::singleShot(200, this, [this] {
+        if (m_buildAfterPaint) {
+            m_buildAfterPaint = false;
+            m_building.start();
+        }
+    });
     updateState();
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Paint && m_buildAfterPaint) {
+        m_buildAfterPaint = false;
+        m_building.start();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::buildSlice()

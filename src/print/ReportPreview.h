@@ -24,8 +24,12 @@ public:
     explicit ReportPreview(report::PageSource &source, QWidget *parent = nullptr);
 
     PageView *view() const { return m_view; }
-    // Builds pages between events until the source is done.
+    // Builds pages between events until the source is done, from the first
+    // paint on, so the first page shows before anything else is built.
     void startBuilding();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void printRequested();
@@ -72,6 +76,7 @@ private:
     QAction *m_print = nullptr;
     QAction *m_savePdf = nullptr;
     QTimer m_building;
+    bool m_buildAfterPaint = false;
     // Where the last match was: the next search starts after it.
     int m_findPage = 0;
     int m_findIndex = -1;

@@ -70,6 +70,14 @@ QString counter(ReportPreview *preview)
     return preview->findChild<QLabel *>(u"pageCounter"_s)->text().trimmed();
 }
 
+// A key as the person presses it in the preview, which is the active window
+// then: a window shown earlier may still take the activation back.
+void press(ReportPreview *preview, QWidget *target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(preview);
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
 bool building(ReportPreview *preview)
 {
     return counter(preview).contains(u"作成中"_s);
@@ -436,6 +444,7 @@ void TestPrintPage::previewSavesPdf()
     const QString pdf = h.dir().file(QStringLiteral("saved.pdf"));
     QString fileDialog;
     QString offered;
+    QStringList insideTexts;
     h.modals().push([&](QWidget *modal) {
         // The file dialog opens inside the preview's own loop.
         ModalCatcher inner;
@@ -448,6 +457,7 @@ void TestPrintPage::previewSavesPdf()
             static_cast<QDialog *>(files)->accept(); // the file dialog takes the selected name
         });
         modal->findChild<QAction *>(QStringLiteral("savePdfAction"))->trigger();
+        insideTexts = inner.texts();
         qobject_cast<QDialog *>(modal)->reject();
     });
     showPrintPage(h);
@@ -456,7 +466,7 @@ void TestPrintPage::previewSavesPdf()
     QCOMPARE(fileDialog, QStringLiteral("PDFで保存"));
     QCOMPARE(offered, QDir::current().filePath(QStringLiteral("血圧記録.pdf")));
     QFile saved(pdf);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(insideTexts.join(u'|')));
     QVERIFY(saved.readAll().startsWith("%PDF"));
     QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
 }
@@ -633,7 +643,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
             QVERIFY(command);
             QVERIFY(command->toolTip().contains(command->shortcut().toString(QKeySequence::NativeText)));
             if (byKey) {
-                QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(mods));
+                press(preview, view, key, Qt::KeyboardModifiers(mods));
             } else {
                 QToolButton *button = nullptr;
                 for (QToolBar *bar : preview->findChildren<QToolBar *>()) {
@@ -658,7 +668,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
             } else {
                 QCOMPARE(view->zoom(), 1.0);
             }
-            QTest::keyClick(view, Qt::Key_Escape);
+            press(preview, view, Qt::Key_Escape);
         });
         qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -680,19 +690,19 @@ void TestPrintPage::findShowsTheNextMatch()
         QTRY_VERIFY(!building(preview));
         PageView *view = preview->view();
         auto *field = preview->findChild<QLineEdit *>(u"findField"_s);
-        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        press(preview, view, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), field);
         // Days 2024/04/1x are rows 100 to 109, over the third and fourth
         // pages.
         QTest::keyClicks(field, u"m2024/04/1"_s);
-        QTest::keyClick(field, Qt::Key_Return);
+        press(preview, field, Qt::Key_Return);
         pages << view->currentPage();
         for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(field, Qt::Key_F3);
+            press(preview, field, Qt::Key_F3);
             pages << view->currentPage();
         }
         field->setText(u"どこにもない"_s);
-        QTest::keyClick(field, Qt::Key_Return);
+        press(preview, field, Qt::Key_Return);
         notFound = preview->findChild<QLabel *>(u"findStatus"_s)->text().trimmed();
         preview->reject();
     });
@@ -722,7 +732,7 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
             qobject_cast<QFileDialog *>(dialog)->selectFile(saved);
             qobject_cast<QDialog *>(dialog)->accept();
         });
-        QTest::keyClick(preview->view(), Qt::Key_S, Qt::ControlModifier);
+        press(preview, preview->view(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         preview->reject();
     });
@@ -756,7 +766,7 @@ void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
         // The preview is there with its first pages while the rest are built.
         wasBuilding = building(preview);
         shown = preview->view()->pageCount();
-        QTest::keyClick(preview->view(), Qt::Key_Escape);
+        press(preview, preview->view(), Qt::Key_Escape);
     });
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
 

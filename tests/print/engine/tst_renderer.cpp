@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "print/engine/PageBuilder.h"
+#include "print/engine/PageSource.h"
 #include "print/engine/Renderer.h"
 #include "TempWorkDir.h"
 #include "print/engine/TemplateReader.h"
@@ -242,6 +243,57 @@ private slots:
         QVERIFY(!ink(image, QRect(10 * scale, 10 * scale, 60 * scale, 7 * scale)).isEmpty());
         QVERIFY(ink(image, QRect(10 * scale, 17 * scale, 60 * scale, 3 * scale)).isEmpty());
         QVERIFY(ink(image, QRect(30 * scale + 2, 30 * scale, 40 * scale, 7 * scale)).isEmpty());
+    }
+
+    // Pages put together item by item, as a chart is: polylines, filled
+    // boxes and text in their colours, through a source like any report.
+    void placedItemsOfAPreparedSource()
+    {
+        PreparedReport built;
+        ItemStyle red;
+        red.pen = Pen{1, Qt::red, Qt::SolidLine};
+        red.fill = Qt::blue;
+        ItemStyle bold;
+        bold.font.name = QStringLiteral("IPAGothic");
+        bold.font.size = 20;
+        bold.font.style = FontStyle::Bold;
+        bold.font.color = Qt::darkGreen;
+        const qint32 line = built.addStyle(red);
+        const qint32 text = built.addStyle(bold);
+        PreparedPage page;
+        page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        page.addPolyline({QPointF(10, 10), QPointF(60, 10), QPointF(60, 60)}, line);
+        page.addRect(QRectF(100, 100, 20, 10), line);
+        page.addText(QRectF(10, 150, 100, 20), text, u"平均 125");
+        built.pages.append(page);
+        const PreparedSource source(built);
+        QCOMPARE(source.pageCount(), 1);
+        QVERIFY(source.whole());
+        const QList<PlacedText> texts = source.pageTexts(0);
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().text, QStringLiteral("平均 125"));
+        QCOMPARE(texts.first().box, QRectF(10, 150, 100, 20));
+
+        constexpr qreal scale = 4;
+        QImage image(QSize(210, 297) * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            source.paintPage(0, painter, scale);
+        }
+        auto colourAt = [&](qreal xMm, qreal yMm) { return image.pixelColor(int(xMm * scale), int(yMm * scale)); };
+        QCOMPARE(colourAt(35, 10), QColor(Qt::red));
+        QCOMPARE(colourAt(60, 35), QColor(Qt::red));
+        QCOMPARE(colourAt(35, 35), QColor(Qt::white));
+        QCOMPARE(colourAt(110, 105), QColor(Qt::blue));
+        const QRect words = ink(image, QRect(10 * scale, 150 * scale, 100 * scale, 20 * scale));
+        QVERIFY(!words.isEmpty());
+        bool green = false;
+        for (int x = words.left(); x <= words.right() && !green; ++x) {
+            for (int y = words.top(); y <= words.bottom() && !green; ++y)
+                green = image.pixelColor(x, y) == QColor(Qt::darkGreen);
+        }
+        QVERIFY(green);
     }
 
     void unwritableDevice()
