@@ -2,11 +2,11 @@
 // directory, that prints the moment today's record is loaded, the focus has
 // landed in its first empty reading and the window has repainted, then
 // leaves. The runner notes when it made the process.
-#include "app/Application.h"
-#include "entry/steppers/Clock.h"
-#include "entry/EntryPage.h"
 #include "Probe.h"
+#include "app/Application.h"
 #include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "entry/steppers/Clock.h"
 #include "store/Tdm.h"
 
 #include <QLabel>
@@ -33,8 +33,8 @@ void reportWhenLanded(TBPLGF &window)
             QCoreApplication::processEvents();
             const qint64 ready = Probe::nowNs();
             const auto *mode = window.findChild<QLabel *>(QStringLiteral("p02ModL"));
-            const bool today = window.entryPage().dateField()->text() == Clock::todayText()
-                && mode->text() == QStringLiteral("修正");
+            const bool today =
+                window.entryPage().dateField()->text() == Clock::todayText() && mode->text() == QStringLiteral("修正");
             if (today)
                 Probe::report("ready_ns", double(ready));
             else

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (only those
-# missing), then configures and builds into build/: the targets given as
-# arguments, or everything. Safe to run again.
+# missing), then configures and builds the tree build/ (preset "dev"): the
+# targets given as arguments, or everything; with --no-build it only
+# installs. Safe to run again. ccache makes
+# a second build of unchanged files, in this or another clone, a look-up;
+# clang-format checks the layout of the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev)
+          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev ccache clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +22,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build ${1:+--target "$@"}
+[ "${1:-}" = "--no-build" ] && exit 0
+cmake --preset dev >/dev/null
+cmake --build --preset dev ${1:+--target "$@"}

@@ -2,7 +2,10 @@
 
 #include <QKeyEvent>
 
-RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {}
+RecordGrid::RecordGrid(QWidget *parent)
+    : QTableView(parent)
+{
+}
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)
 {

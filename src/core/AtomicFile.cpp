@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(path)
+AtomicFile::AtomicFile(const QString &path)
+    : m_path(path),
+      m_file(path)
 {
     // Written in place, a half-written file would replace a whole one.
     m_file.setDirectWriteFallback(false);

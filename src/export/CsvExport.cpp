@@ -1,8 +1,8 @@
 #include "export/CsvExport.h"
 
 #include "core/AppError.h"
-#include "export/Cp932Writer.h"
 #include "core/Notifier.h"
+#include "export/Cp932Writer.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
 
@@ -10,7 +10,8 @@
 #include <QFile>
 
 CsvExport::CsvExport(Store &store, Notifier &notifier)
-    : m_store(store), m_notifier(notifier)
+    : m_store(store),
+      m_notifier(notifier)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "print/PrintRun.h"
 
 #include "core/AppError.h"
+#include "core/Notifier.h"
 #include "print/engine/BuiltinTemplate.h"
 #include "print/engine/Dataset.h"
-#include "core/Notifier.h"
 #include "print/engine/PageBuilder.h"
 #include "print/engine/Renderer.h"
 #include "print/engine/TemplateReader.h"
@@ -29,7 +29,8 @@ QString printFailure(const QPrinter &printer)
 {
     const QString head = QStringLiteral("印刷を開始できませんでした。\n");
     if (!printer.outputFileName().isEmpty())
-        return head + QStringLiteral("ファイル %1 に書き込めません。").arg(QDir::toNativeSeparators(printer.outputFileName()));
+        return head
+            + QStringLiteral("ファイル %1 に書き込めません。").arg(QDir::toNativeSeparators(printer.outputFileName()));
     if (printer.printerName().isEmpty())
         return head + QStringLiteral("使えるプリンタがありません。");
     return head + QStringLiteral("プリンタ %1 を使えません。").arg(printer.printerName());
@@ -46,7 +47,8 @@ void showActualSize(QPrintPreviewDialog &dialog)
 } // namespace
 
 PrintRun::PrintRun(QWidget *parent, Notifier &notifier)
-    : m_parent(parent), m_notifier(notifier)
+    : m_parent(parent),
+      m_notifier(notifier)
 {
 }
 
@@ -100,8 +102,8 @@ void PrintRun::addPdfCommand(QPrintPreviewDialog &dialog)
     if (!toolbar)
         return;
     toolbar->addSeparator();
-    QAction *save = toolbar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                       QStringLiteral("PDFで保存"));
+    QAction *save =
+        toolbar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("PDFで保存"));
     save->setObjectName(QStringLiteral("savePdfAction"));
     QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog] { savePdf(&dialog); });
 }
@@ -109,8 +111,7 @@ void PrintRun::addPdfCommand(QPrintPreviewDialog &dialog)
 void PrintRun::savePdf(QWidget *parent)
 {
     const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDFで保存"),
-                                                      QStringLiteral("血圧記録.pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
+                                                      QStringLiteral("血圧記録.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     QPdfWriter writer(file);

@@ -37,7 +37,8 @@ bool isDecimalNumber(const QString &s)
 } // namespace
 
 Store::Store(Tdm &dm, Notifier *notifier)
-    : m_dm(dm), m_notifier(notifier)
+    : m_dm(dm),
+      m_notifier(notifier)
 {
 }
 
@@ -88,8 +89,8 @@ void Store::checkRecordTable()
 void Store::ensureRecordTable()
 {
     BusyScope busy(m_notifier);
-    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '")
-        + stnm + QStringLiteral("' ");
+    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '") + stnm
+        + QStringLiteral("' ");
     m_dm.open(m_dm.qw, sqw);
     const int count = m_dm.qw.next() ? m_dm.qw.value(QStringLiteral("CNT")).toInt() : 0;
     if (count <= 0) {
@@ -106,10 +107,9 @@ void Store::ensureRecordTable()
 
 void Store::insertSampleRow()
 {
-    static const char16_t *const sample[] = {
-        u"1", u"記入例", u"140", u"80", u"60", u"", u"", u"", u"", u"", u"", u"", u"", u"",
-        u"59.8", u"○", u"", u"", u"○", u"", u"", u"記入例",
-    };
+    static const char16_t *const sample[] = {u"1", u"記入例", u"140", u"80", u"60", u"",      u"",     u"",
+                                             u"",  u"",       u"",    u"",   u"",   u"",      u"59.8", u"○",
+                                             u"",  u"",       u"○",   u"",   u"",   u"記入例"};
     for (int i = 0; i < int(std::size(sample)); ++i)
         sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
     stnm = RecordTable;

@@ -78,8 +78,7 @@ QString tenthsRangeMessage()
 QStringView tenthsText(const QString &sn, qsizetype point)
 {
     const qsizetype at = point + 1;
-    const bool pair = at + 1 < sn.size() && sn.at(at).isHighSurrogate()
-                      && sn.at(at + 1).isLowSurrogate();
+    const bool pair = at + 1 < sn.size() && sn.at(at).isHighSurrogate() && sn.at(at + 1).isLowSurrogate();
     return QStringView(sn).mid(at, pair ? 2 : 1);
 }
 
@@ -117,8 +116,7 @@ QString tenthsToText(int ix)
 
 namespace Steppers {
 
-void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods,
-          const std::function<void(const QString &)> &inform)
+void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods, const std::function<void(const QString &)> &inform)
 {
     if (sdt.isEmpty())
         sdt = Clock::todayText();
@@ -151,8 +149,7 @@ void ucJt(QString &st, int key)
 {
     if (keyStep(key) == 0)
         return;
-    static const std::array<QString, 3> cycle{QString(), QStringLiteral("○"),
-                                              QStringLiteral("×")};
+    static const std::array<QString, 3> cycle{QString(), QStringLiteral("○"), QStringLiteral("×")};
     for (std::size_t i = 0; i < cycle.size(); ++i) {
         if (st == cycle[i]) {
             st = cycle[(i + 1) % cycle.size()];

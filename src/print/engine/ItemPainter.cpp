@@ -44,7 +44,8 @@ QString withLineSeparators(QString text)
 } // namespace
 
 ItemPainter::ItemPainter(QPainter &painter, qreal pixelsPerMm)
-    : m_painter(painter), m_scale(pixelsPerMm)
+    : m_painter(painter),
+      m_scale(pixelsPerMm)
 {
     substituteFonts();
 }
@@ -127,8 +128,7 @@ void ItemPainter::setPen(qreal widthMm)
 // follows the scale on any device.
 const QFont &ItemPainter::font(const Font &spec)
 {
-    const QString key = spec.name + u'\n' + QString::number(spec.size) + u'\n'
-                        + QString::number(spec.style.toInt());
+    const QString key = spec.name + u'\n' + QString::number(spec.size) + u'\n' + QString::number(spec.style.toInt());
     auto found = m_fonts.constFind(key);
     if (found != m_fonts.cend())
         return *found;

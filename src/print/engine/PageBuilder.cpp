@@ -103,9 +103,8 @@ QList<BoundBand> PageBuilder::bindBands(const ReportPage &page, BandKind kind, T
         }
         result.append(bound);
     }
-    std::stable_sort(result.begin(), result.end(), [](const BoundBand &a, const BoundBand &b) {
-        return a.band->rect.top() < b.band->rect.top();
-    });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const BoundBand &a, const BoundBand &b) { return a.band->rect.top() < b.band->rect.top(); });
     return result;
 }
 

@@ -2,9 +2,10 @@
 
 namespace report {
 
-TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets,
-                       QStringList *errors)
-    : m_page(page), m_datasets(datasets), m_errors(errors)
+TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, QStringList *errors)
+    : m_page(page),
+      m_datasets(datasets),
+      m_errors(errors)
 {
 }
 
@@ -88,9 +89,8 @@ QString TextBinder::aggregate(const TextPart &part, const ValueFormat &format, Q
         for (int row = 0; row < source->rowCount(); ++row) {
             const QString value = source->value(row, part.field);
             if (!column.values.add(value) && column.problem.isEmpty()) {
-                column.problem = QStringLiteral("\"%1\" in field %2 of row %3 is not a number")
-                                     .arg(value, part.field)
-                                     .arg(row + 1);
+                column.problem =
+                    QStringLiteral("\"%1\" in field %2 of row %3 is not a number").arg(value, part.field).arg(row + 1);
             }
         }
         found = m_columns.insert(key, column);

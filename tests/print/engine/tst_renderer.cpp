@@ -1,14 +1,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include "EngineTestSupport.h"
+#include "TempWorkDir.h"
+#include "TestPaths.h"
 #include "print/engine/PageBuilder.h"
 #include "print/engine/Renderer.h"
-#include "TempWorkDir.h"
 #include "print/engine/TemplateReader.h"
-#include "TestPaths.h"
 
 using namespace report;
 
