@@ -19,8 +19,7 @@ double ChildResult::value(const QString &key) const
     return found.first();
 }
 
-ChildResult runChild(const QString &program, const QStringList &arguments, const QString &dir,
-                     bool reports)
+ChildResult runChild(const QString &program, const QStringList &arguments, const QString &dir, bool reports)
 {
     QTemporaryFile errors;
     if (!errors.open())

@@ -21,5 +21,4 @@ struct ChildResult
 // Runs the program in the directory and throws std::runtime_error with its
 // error output when it fails, or when it reports nothing and `reports` says
 // it should.
-ChildResult runChild(const QString &program, const QStringList &arguments, const QString &dir,
-                     bool reports = true);
+ChildResult runChild(const QString &program, const QStringList &arguments, const QString &dir, bool reports = true);

@@ -1,9 +1,9 @@
 #include "CsvRun.h"
 
-#include "export/CsvExport.h"
 #include "LogFile.h"
 #include "Probe.h"
 #include "SilentNotifier.h"
+#include "export/CsvExport.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 

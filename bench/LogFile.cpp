@@ -16,16 +16,28 @@ const char *const Columns = "CNT, DT, KA1H, KA1L, KA1M, KA2H, KA2L, KA2M, KY1H, 
                             "TG, SJ1, SJ2, SJ3, FYA, FYH, FYY, MEM";
 
 // Memo phrases a person writes; all of them fit code page 932.
-const char *const Phrases[] = {
-    "頭痛", "よく眠れた", "少し肩こりあり", "散歩30分", "塩分控えめの食事", "寝不足",
-    "通院日。薬を変更、様子を見る", "朝から寒い", "飲み会", "めまい少々", "体調良好",
-    "夜中に2回起きた。朝の測定は遅め", "風邪気味、熱37.2度", "降圧剤を半錠に減らすよう言われた",
-};
+const char *const Phrases[] = {"頭痛",
+                               "よく眠れた",
+                               "少し肩こりあり",
+                               "散歩30分",
+                               "塩分控えめの食事",
+                               "寝不足",
+                               "通院日。薬を変更、様子を見る",
+                               "朝から寒い",
+                               "飲み会",
+                               "めまい少々",
+                               "体調良好",
+                               "夜中に2回起きた。朝の測定は遅め",
+                               "風邪気味、熱37.2度",
+                               "降圧剤を半錠に減らすよう言われた"};
 
 class RowMaker
 {
 public:
-    explicit RowMaker(unsigned seed) : m_random(seed) {}
+    explicit RowMaker(unsigned seed)
+        : m_random(seed)
+    {
+    }
 
     bool chance(int percent) { return int(m_random() % 100) < percent; }
     int between(int low, int high) { return low + int(m_random() % unsigned(high - low + 1)); }
@@ -114,8 +126,8 @@ void write(const QString &dir, int days, const QDate &lastDay)
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
     check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt *insert = nullptr;
-    const std::string sql = std::string("insert into IBPLG (") + Columns
-        + ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    const std::string sql =
+        std::string("insert into IBPLG (") + Columns + ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), db, "prepare");
 
     RowMaker rows(20240510u + unsigned(days));

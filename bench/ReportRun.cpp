@@ -1,16 +1,16 @@
 #include "ReportRun.h"
 
+#include "Probe.h"
+#include "SilentNotifier.h"
 #include "print/engine/Dataset.h"
 #include "print/engine/Fonts.h"
 #include "print/engine/PageBuilder.h"
-#include "Probe.h"
-#include "store/RecordList.h"
 #include "print/engine/Renderer.h"
-#include "SilentNotifier.h"
-#include "store/Store.h"
-#include "store/Tdm.h"
 #include "print/engine/TemplateReader.h"
 #include "print/engine/Units.h"
+#include "store/RecordList.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
 
 #include <QDir>
 #include <QFont>
@@ -28,13 +28,13 @@ const QString TemplateFile = QStringLiteral("bppr.fr3");
 class ListRows : public report::Dataset
 {
 public:
-    explicit ListRows(const RecordList &list) : m_list(list) {}
+    explicit ListRows(const RecordList &list)
+        : m_list(list)
+    {
+    }
     int rowCount() const override { return m_list.count(); }
     bool hasField(const QString &field) const override { return m_list.fieldIndex(field) >= 0; }
-    QString value(int row, const QString &field) const override
-    {
-        return m_list.text(row, m_list.fieldIndex(field));
-    }
+    QString value(int row, const QString &field) const override { return m_list.text(row, m_list.fieldIndex(field)); }
 
 private:
     const RecordList &m_list;
@@ -45,7 +45,8 @@ private:
 class LoadedLog
 {
 public:
-    explicit LoadedLog(const QString &dir) : m_store(m_dm, &m_nobody)
+    explicit LoadedLog(const QString &dir)
+        : m_store(m_dm, &m_nobody)
     {
         QDir::setCurrent(dir);
         m_store.uqCdb();
@@ -126,7 +127,11 @@ int vertical(report::VAlign align)
 class Flattener
 {
 public:
-    explicit Flattener(int dpi) : m_dpi(dpi), m_scale(dpi / 25.4) {}
+    explicit Flattener(int dpi)
+        : m_dpi(dpi),
+          m_scale(dpi / 25.4)
+    {
+    }
 
     QList<PlainPage> pages(const report::PreparedReport &prepared)
     {

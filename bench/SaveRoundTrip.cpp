@@ -1,10 +1,10 @@
 #include "SaveRoundTrip.h"
 
-#include "entry/steppers/Clock.h"
-#include "entry/EntryPage.h"
 #include "LogFile.h"
 #include "Probe.h"
 #include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "entry/steppers/Clock.h"
 #include "store/Tdm.h"
 
 #include <QApplication>
@@ -42,8 +42,8 @@ QString storedReading(const QString &dir)
 {
     sqlite3 *db = nullptr;
     QString value;
-    if (sqlite3_open_v2(QDir(dir).filePath(QStringLiteral("SQDB.DB")).toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr)
+    if (sqlite3_open_v2(QDir(dir).filePath(QStringLiteral("SQDB.DB")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr)
         == SQLITE_OK) {
         sqlite3_stmt *query = nullptr;
         if (sqlite3_prepare_v2(db, "select KA1H from IBPLG order by CNT desc limit 1", -1, &query, nullptr) == SQLITE_OK
@@ -131,8 +131,8 @@ int ours(const QString &dir, int returns)
 int floor(const QString &dir, int returns)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QDir(dir).filePath(QStringLiteral("SQDB.DB")).toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE, nullptr)
+    if (sqlite3_open_v2(QDir(dir).filePath(QStringLiteral("SQDB.DB")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr)
         != SQLITE_OK)
         return fail(QStringLiteral("cannot open the log"));
     const std::string select = "select " + LogFile::columnList().toStdString() + " from IBPLG";

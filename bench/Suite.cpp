@@ -54,20 +54,25 @@ void progress(const QString &what)
 
 Figure ratioFigure(const QString &name, double ours, double floor, double limit)
 {
-    return {name, ms(ours), ms(floor), times(ours / floor), QStringLiteral("≤ %1×").arg(limit),
-            ours <= limit * floor};
+    return {name, ms(ours), ms(floor), times(ours / floor), QStringLiteral("≤ %1×").arg(limit), ours <= limit * floor};
 }
 
 Figure peakFigure(const QString &name, double oursKb, double floorKb, double limitMb)
 {
-    return {name, mb(oursKb), floorKb > 0 ? mb(floorKb) : QString(), floorKb > 0 ? times(oursKb / floorKb) : QString(),
-            QStringLiteral("≤ %1 MB").arg(limitMb), oursKb <= limitMb * 1024};
+    return {name,
+            mb(oursKb),
+            floorKb > 0 ? mb(floorKb) : QString(),
+            floorKb > 0 ? times(oursKb / floorKb) : QString(),
+            QStringLiteral("≤ %1 MB").arg(limitMb),
+            oursKb <= limitMb * 1024};
 }
 
 } // namespace
 
 Suite::Suite(const QString &dataDir, int runs)
-    : m_dataDir(dataDir), m_runs(runs), m_bench(QCoreApplication::applicationFilePath())
+    : m_dataDir(dataDir),
+      m_runs(runs),
+      m_bench(QCoreApplication::applicationFilePath())
 {
 }
 
@@ -117,7 +122,8 @@ void Suite::saveRoundTrip(QList<Figure> &figures)
         progress(QStringLiteral("save round trip, %1 days").arg(sizes[s]));
         QList<double> ourTimes, floorTimes;
         for (int run = 0; run < m_runs; ++run) {
-            const ChildResult window = runChild(m_bench, QStringList{QStringLiteral("save")} + returns, logDir(sizes[s]));
+            const ChildResult window =
+                runChild(m_bench, QStringList{QStringLiteral("save")} + returns, logDir(sizes[s]));
             ourTimes += window.values.value(QStringLiteral("ms"));
             if (sizes[s] == LargeLog)
                 m_savePeakKb = std::max(m_savePeakKb, double(window.peakKb));
@@ -141,7 +147,9 @@ void Suite::startUp(QList<Figure> &figures)
     const QString dir = QCoreApplication::applicationDirPath();
     const QString ours = QDir(dir).filePath(QStringLiteral("bplg_bench_startup"));
     const QString floor = QDir(dir).filePath(QStringLiteral("bplg_bench_startup_floor"));
-    auto untilReady = [](const ChildResult &r) { return double(r.value(QStringLiteral("ready_ns"))) / 1e6 - double(r.startNs) / 1e6; };
+    auto untilReady = [](const ChildResult &r) {
+        return double(r.value(QStringLiteral("ready_ns"))) / 1e6 - double(r.startNs) / 1e6;
+    };
 
     // A start-up is short and the most exposed to the machine's other
     // work: three times the runs.
@@ -162,8 +170,9 @@ void Suite::startUp(QList<Figure> &figures)
     }
     figures.append(peakFigure(QStringLiteral("Peak memory, %L1-day log loaded at start-up").arg(LargeLog),
                               median(ourPeaks), median(floorPeaks), 150));
-    figures.append(peakFigure(QStringLiteral("Peak memory, %L1-day log after %2 saves").arg(LargeLog).arg(ReturnsPerWindow + 1),
-                              m_savePeakKb, 0, 150));
+    figures.append(
+        peakFigure(QStringLiteral("Peak memory, %L1-day log after %2 saves").arg(LargeLog).arg(ReturnsPerWindow + 1),
+                   m_savePeakKb, 0, 150));
 }
 
 void Suite::csvExport(QList<Figure> &figures)
@@ -185,8 +194,8 @@ void Suite::csvExport(QList<Figure> &figures)
             runChild(m_bench, {QStringLiteral("csv")}, logDir(MiddleLog)).value(QStringLiteral("growth_kb")));
         floorMiddle.append(double(runChild(QStringLiteral("/bin/sh"), shellAlone, logDir(MiddleLog), false).peakKb));
     }
-    figures.append(ratioFigure(QStringLiteral("CSV export, %L1 days").arg(LargeLog), median(ourTimes),
-                               median(floorTimes), 1.5));
+    figures.append(
+        ratioFigure(QStringLiteral("CSV export, %L1 days").arg(LargeLog), median(ourTimes), median(floorTimes), 1.5));
     // Flat: from the larger log only what SQLite's own caches hold may be
     // added (its page cache and its sorter stop at about 2 MB each), as the
     // peak of the sqlite3 shell alone shows on the same two logs.

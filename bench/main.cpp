@@ -2,13 +2,13 @@
 // every benchmark and its floor in turn as separate processes and prints the
 // table of medians. The commands below are the single measurements it runs;
 // each reports "key=value" lines.
-#include "app/Application.h"
 #include "CsvRun.h"
 #include "ImportRun.h"
 #include "PreviewBench.h"
 #include "ReportRun.h"
 #include "SaveRoundTrip.h"
 #include "Suite.h"
+#include "app/Application.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,8 +31,10 @@ struct Command
 };
 
 const Command Commands[] = {
-    {"save", Needs::Widgets, [](const QStringList &a) { return SaveRoundTrip::ours(QDir::currentPath(), a.value(0).toInt()); }},
-    {"save-floor", Needs::Core, [](const QStringList &a) { return SaveRoundTrip::floor(QDir::currentPath(), a.value(0).toInt()); }},
+    {"save", Needs::Widgets,
+     [](const QStringList &a) { return SaveRoundTrip::ours(QDir::currentPath(), a.value(0).toInt()); }},
+    {"save-floor", Needs::Core,
+     [](const QStringList &a) { return SaveRoundTrip::floor(QDir::currentPath(), a.value(0).toInt()); }},
     {"csv", Needs::Core, [](const QStringList &) { return CsvRun::ours(QDir::currentPath()); }},
     {"import", Needs::Core, [](const QStringList &a) { return ImportRun::ours(a.value(0)); }},
     {"report", Needs::Gui, [](const QStringList &) { return ReportRun::ours(QDir::currentPath()); }},

@@ -7,7 +7,10 @@
 #include "entry/steppers/Clock.h"
 #include "entry/EntryPage.h"
 #include "Probe.h"
+#include "app/Application.h"
 #include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "entry/steppers/Clock.h"
 #include "store/Tdm.h"
 
 #include <QLabel>
@@ -34,8 +37,8 @@ void reportWhenLanded(TBPLGF &window)
             QCoreApplication::processEvents();
             const qint64 ready = Probe::nowNs();
             const auto *mode = window.findChild<QLabel *>(QStringLiteral("p02ModL"));
-            const bool today = window.entryPage().dateField()->text() == Clock::todayText()
-                && mode->text() == QStringLiteral("修正");
+            const bool today =
+                window.entryPage().dateField()->text() == Clock::todayText() && mode->text() == QStringLiteral("修正");
             if (today)
                 Probe::report("ready_ns", double(ready));
             else

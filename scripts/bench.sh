@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, in build-bench/) and runs them headless:
-# for each figure our time, the floor measured in the same run on the same
-# data, their ratio and the target. Extra arguments go to bplg_bench, such
+# Builds the benchmarks (preset "bench": Release, in build-bench/) and runs
+# them headless: for each figure our time, the floor measured in the same
+# run on the same data, their ratio and the target. Extra arguments go to bplg_bench, such
 # as --runs 9. Exits 2 when a figure misses its target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 for p in cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-ipafont-gothic; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || { scripts/setup.sh; break; }
 done
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBPLG_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target bplg_bench bplg_bench_startup bplg_bench_startup_floor
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 runtime="$PWD/build-bench/xdg-runtime"
 mkdir -p "$runtime" && chmod 700 "$runtime"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$runtime"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (only those
-# missing), then configures and builds into build/: the targets given as
-# arguments, or everything; with --packages-only it stops after the
-# packages. Safe to run again.
+# missing), then configures and builds the tree build/ (preset "dev"): the
+# targets given as arguments, or everything; with --packages-only it only
+# installs. Safe to run again. ccache makes a second build of unchanged
+# files, in this or another clone, a look-up; clang-format checks the layout
+# of the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev
+          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev ccache clang-format
           qt6-translations-l10n desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +24,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ "${1:-}" != --packages-only ] || exit 0
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build ${1:+--target "$@"}
+cmake --preset dev >/dev/null
+cmake --build --preset dev ${1:+--target "$@"}

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless.
+# Sets up, checks the layout of the sources, builds and runs every test
+# headless: the format check, the suite (preset "dev"), the template fuzzer
+# for 30 s, the suite under the sanitizers (preset "asan"). The first
+# failure ends the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh --packages-only
+
+# Layout first: a file clang-format would change fails the run before the
+# build (scripts/format.sh rewrites them).
+if ! scripts/format.sh --check; then
+  echo "Sources differ from .clang-format: run scripts/format.sh"
+  exit 1
+fi
 scripts/setup.sh
+
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-ctest --test-dir build --output-on-failure -j2
+ctest --preset dev
 
 # Fault checks, after the suite: the template fuzzer for 30 s (preset "fuzz"
 # in build-fuzz/; its chatter goes to build-fuzz/fuzz.log and is shown only

@@ -60,8 +60,7 @@ void FieldEdit::setFocusColour(bool yellow)
     const QPalette plain = QApplication::palette(this);
     QPalette pal = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base,
-                     yellow ? QColor(255, 255, 0) : plain.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::Base, yellow ? QColor(255, 255, 0) : plain.color(group, QPalette::Base));
     setPalette(pal);
 }
 

@@ -3,7 +3,8 @@
 #include "store/RecordList.h"
 
 GridTitles::GridTitles(const QStringList &titles, QObject *parent)
-    : QIdentityProxyModel(parent), m_titles(titles)
+    : QIdentityProxyModel(parent),
+      m_titles(titles)
 {
 }
 
@@ -15,7 +16,8 @@ QVariant GridTitles::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 CurrentRowDelegate::CurrentRowDelegate(const RecordList &list, QObject *parent)
-    : QStyledItemDelegate(parent), m_list(list)
+    : QStyledItemDelegate(parent),
+      m_list(list)
 {
 }
 

@@ -4,7 +4,10 @@
 
 #include <QKeyEvent>
 
-RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent) {}
+RecordGrid::RecordGrid(QWidget *parent)
+    : QTableView(parent)
+{
+}
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)
 {

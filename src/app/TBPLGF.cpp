@@ -9,13 +9,18 @@
 #include "entry/EntryPage.h"
 #include "app/FieldEdit.h"
 #include "app/GridViews.h"
-#include "print/PrintPage.h"
 #include "app/RecordGrid.h"
+#include "core/AppError.h"
+#include "entry/EntryFields.h"
+#include "entry/EntryPage.h"
+#include "entry/steppers/Clock.h"
+#include "export/CsvExport.h"
+#include "print/PrintPage.h"
+#include "print/engine/Fonts.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
-#include "print/engine/Fonts.h"
 #include "ui_BPLGF.h"
 
 #include <QApplication>
@@ -32,13 +37,9 @@ namespace {
 // The window's controls but the labels, depth first, as the focus moves
 // walk them; the entry page's value fields follow its panel in the order of
 // the field table.
-const char *const ControlsBeforeFields[] = {
-    "a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P",
-};
-const char *const ControlsAfterFields[] = {
-    "bts", "pb01P", "p01b01B", "p01b02B",
-    "cts", "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P", "dgpc",
-};
+const char *const ControlsBeforeFields[] = {"a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P"};
+const char *const ControlsAfterFields[] = {"bts",     "pb01P",   "p01b01B", "p01b02B", "cts", "pc1P",
+                                           "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
 
 bool isTabStop(const QWidget *w)
 {
@@ -56,27 +57,61 @@ bool isWindowFocusReason(Qt::FocusReason reason)
 // The grids' titles by field; the record number, first in the record list,
 // has no title of its own and shows last.
 const QStringList EntryGridTitles = {
-    QString(), QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1抵"), QStringLiteral("1脈"),
-    QStringLiteral("朝2高"), QStringLiteral("2抵"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
-    QStringLiteral("1抵"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2抵"),
-    QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
-    QStringLiteral("症3"), QStringLiteral("薬朝"), QStringLiteral("薬昼"), QStringLiteral("薬夜"),
+    QString(),
+    QStringLiteral("日付"),
+    QStringLiteral("朝1高"),
+    QStringLiteral("1抵"),
+    QStringLiteral("1脈"),
+    QStringLiteral("朝2高"),
+    QStringLiteral("2抵"),
+    QStringLiteral("2脈"),
+    QStringLiteral("夕1高"),
+    QStringLiteral("1抵"),
+    QStringLiteral("1脈"),
+    QStringLiteral("夕2高"),
+    QStringLiteral("2抵"),
+    QStringLiteral("2脈"),
+    QStringLiteral("体重"),
+    QStringLiteral("症1"),
+    QStringLiteral("症2"),
+    QStringLiteral("症3"),
+    QStringLiteral("薬朝"),
+    QStringLiteral("薬昼"),
+    QStringLiteral("薬夜"),
     QStringLiteral("メモ"),
 };
 
 const QStringList PrintGridTitles = {
-    QString(), QStringLiteral("日付"), QStringLiteral("朝1高"), QStringLiteral("1低"), QStringLiteral("1脈"),
-    QStringLiteral("朝2高"), QStringLiteral("2低"), QStringLiteral("2脈"), QStringLiteral("夕1高"),
-    QStringLiteral("1低"), QStringLiteral("1脈"), QStringLiteral("夕2高"), QStringLiteral("2低"),
-    QStringLiteral("2脈"), QStringLiteral("体重"), QStringLiteral("症1"), QStringLiteral("症2"),
-    QStringLiteral("症3"), QStringLiteral("薬朝"), QStringLiteral("薬昼"), QStringLiteral("薬夕"),
+    QString(),
+    QStringLiteral("日付"),
+    QStringLiteral("朝1高"),
+    QStringLiteral("1低"),
+    QStringLiteral("1脈"),
+    QStringLiteral("朝2高"),
+    QStringLiteral("2低"),
+    QStringLiteral("2脈"),
+    QStringLiteral("夕1高"),
+    QStringLiteral("1低"),
+    QStringLiteral("1脈"),
+    QStringLiteral("夕2高"),
+    QStringLiteral("2低"),
+    QStringLiteral("2脈"),
+    QStringLiteral("体重"),
+    QStringLiteral("症1"),
+    QStringLiteral("症2"),
+    QStringLiteral("症3"),
+    QStringLiteral("薬朝"),
+    QStringLiteral("薬昼"),
+    QStringLiteral("薬夕"),
     QStringLiteral("メモ"),
 };
 
 } // namespace
 
 TBPLGF::TBPLGF(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TBPLGF>()), m_list(new RecordList(this))
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TBPLGF>()),
+      m_list(new RecordList(this))
 {
     report::installFontSubstitutes();
     ui->setupUi(this);
@@ -300,11 +335,10 @@ void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *esc
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_syncing && current.isValid())
-                    m_list->setCurrentRow(current.row());
-            });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_syncing && current.isValid())
+            m_list->setCurrentRow(current.row());
+    });
     connect(grid, &RecordGrid::keyDown, this, [this, escapeTarget](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Escape)
             guard([this, escapeTarget] { focusControl(escapeTarget); });
@@ -318,8 +352,8 @@ void TBPLGF::syncGrids(int row)
         QAbstractItemModel *model = grid->model();
         // After a reload the header has not moved the record number last
         // yet: start on the date column by its field, not by its place.
-        const int column = grid->currentIndex().isValid() ? grid->currentIndex().column()
-                                                          : m_list->fieldIndex(QStringLiteral("DT"));
+        const int column =
+            grid->currentIndex().isValid() ? grid->currentIndex().column() : m_list->fieldIndex(QStringLiteral("DT"));
         const QModelIndex index = row >= 0 ? model->index(row, qMax(0, column)) : QModelIndex();
         grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         grid->viewport()->update();

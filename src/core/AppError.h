@@ -8,7 +8,8 @@ class AppError : public std::exception
 {
 public:
     explicit AppError(QString text)
-        : m_text(std::move(text)), m_utf8(m_text.toUtf8())
+        : m_text(std::move(text)),
+          m_utf8(m_text.toUtf8())
     {
     }
     const QString &text() const { return m_text; }

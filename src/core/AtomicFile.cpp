@@ -8,7 +8,9 @@
 #include <cstring>
 #include <unistd.h>
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(path)
+AtomicFile::AtomicFile(const QString &path)
+    : m_path(path),
+      m_file(path)
 {
     // Written in place, a half-written file would replace a whole one.
     m_file.setDirectWriteFallback(false);

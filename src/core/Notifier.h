@@ -16,7 +16,8 @@ public:
 class BusyScope
 {
 public:
-    explicit BusyScope(Notifier *notifier) : m_notifier(notifier)
+    explicit BusyScope(Notifier *notifier)
+        : m_notifier(notifier)
     {
         if (m_notifier)
             m_notifier->setBusy(true);

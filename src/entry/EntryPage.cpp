@@ -1,13 +1,13 @@
 #include "entry/EntryPage.h"
 
 #include "core/AppError.h"
-#include "entry/steppers/Clock.h"
 #include "entry/EntryFields.h"
+#include "entry/steppers/Clock.h"
+#include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
-#include "entry/steppers/Steppers.h"
 #include "store/Store.h"
 
 #include <QLabel>

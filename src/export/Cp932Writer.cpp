@@ -11,17 +11,17 @@
 namespace {
 
 // The converter reads QString's own UTF-16 units, so a line needs no copy.
-constexpr const char *sourceCode =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+constexpr const char *sourceCode = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
 
 } // namespace
 
 Cp932Writer::Cp932Writer(QIODevice *out)
-    : m_out(out), m_converter(iconv_open("CP932", sourceCode))
+    : m_out(out),
+      m_converter(iconv_open("CP932", sourceCode))
 {
     if (m_converter == reinterpret_cast<iconv_t>(-1))
-        throw AppError(QStringLiteral("CP932 への変換を開けません: %1")
-                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw AppError(
+            QStringLiteral("CP932 への変換を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 Cp932Writer::~Cp932Writer()
@@ -49,10 +49,7 @@ void Cp932Writer::writeLine(const QString &line)
         // Unmappable or a lone surrogate: one "?" for the whole character,
         // so an emoji's surrogate pair gives a single one.
         const auto *at = reinterpret_cast<const char16_t *>(in);
-        const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(at[0])
-                                    && QChar::isLowSurrogate(at[1])
-                                ? 4
-                                : 2;
+        const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]) ? 4 : 2;
         in += skip;
         inLeft -= skip;
         *out++ = '?';

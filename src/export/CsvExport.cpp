@@ -4,13 +4,15 @@
 #include "core/AtomicFile.h"
 #include "export/Cp932Writer.h"
 #include "core/Notifier.h"
+#include "export/Cp932Writer.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
 
 #include <QDir>
 
 CsvExport::CsvExport(Store &store, Notifier &notifier)
-    : m_store(store), m_notifier(notifier)
+    : m_store(store),
+      m_notifier(notifier)
 {
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "print/RecordDataset.h"
-#include "entry/steppers/Steppers.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
 

@@ -17,7 +17,8 @@ const QString DatasetName = QStringLiteral("frxDBDataset1");
 } // namespace
 
 PrintRun::PrintRun(QWidget *parent, Notifier &notifier)
-    : m_parent(parent), m_notifier(notifier)
+    : m_parent(parent),
+      m_notifier(notifier)
 {
 }
 

@@ -13,7 +13,11 @@ const QString RecordTable = QStringLiteral("IBPLG");
 
 } // namespace
 
-RecordLoader::RecordLoader(Store &store, RecordList &list) : m_store(store), m_list(list) {}
+RecordLoader::RecordLoader(Store &store, RecordList &list)
+    : m_store(store),
+      m_list(list)
+{
+}
 
 void RecordLoader::reload()
 {

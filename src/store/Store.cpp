@@ -113,7 +113,8 @@ bool withinRange(const QString &number, const NumberRange &range)
 } // namespace
 
 Store::Store(Tdm &dm, Notifier *notifier)
-    : m_dm(dm), m_notifier(notifier)
+    : m_dm(dm),
+      m_notifier(notifier)
 {
 }
 

@@ -1,8 +1,9 @@
 #include "WindowHarness.h"
 
-#include "entry/steppers/Clock.h"
-#include "entry/EntryPage.h"
+#include "RecordRows.h"
 #include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "entry/steppers/Clock.h"
 #include "store/Tdm.h"
 
 #include <QApplication>
@@ -12,20 +13,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtTest>
-
-namespace {
-
-const QStringList Columns = {
-    QStringLiteral("CNT"), QStringLiteral("DT"), QStringLiteral("KA1H"), QStringLiteral("KA1L"),
-    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
-    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
-    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"), QStringLiteral("SJ1"),
-    QStringLiteral("SJ2"), QStringLiteral("SJ3"), QStringLiteral("FYA"), QStringLiteral("FYH"),
-    QStringLiteral("FYY"), QStringLiteral("MEM"),
-};
-
-} // namespace
+#include <QTest>
 
 WindowHarness::WindowHarness(const QDate &today)
     : m_modals(std::make_unique<ModalCatcher>())
@@ -216,18 +204,8 @@ QStringList WindowHarness::storedRows() const
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
         if (db.open()) {
-            // SQLite's own text of each value, so 60.0 stays 60.0 and 59.85 stays 59.85.
-            QStringList casts;
-            for (const QString &column : Columns)
-                casts << QStringLiteral("CAST(%1 AS TEXT)").arg(column);
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("select %1 from IBPLG order by CNT").arg(casts.join(QLatin1Char(','))));
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < int(Columns.size()); ++i)
-                    cells << q.value(i).toString();
+            for (const QStringList &cells : RecordRows::read(db))
                 out << cells.join(QLatin1Char('|'));
-            }
             db.close();
         }
     }
@@ -254,7 +232,7 @@ QString WindowHarness::pageRow() const
 
 QString WindowHarness::row(int cnt, const QString &dt, const QString &columns)
 {
-    QStringList cells(Columns.size());
+    QStringList cells(RecordRows::columns.size());
     cells[0] = QString::number(cnt);
     cells[1] = dt;
     return withColumns(cells.join(QLatin1Char('|')), columns);
@@ -264,7 +242,7 @@ QString WindowHarness::withColumns(const QString &row, const QString &columns)
 {
     QStringList cells = row.split(QLatin1Char('|'));
     for (const QString &word : columns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const qsizetype at = Columns.indexOf(word.section(QLatin1Char('='), 0, 0));
+        const qsizetype at = RecordRows::columns.indexOf(word.section(QLatin1Char('='), 0, 0));
         if (at < 0 || at >= cells.size())
             qFatal("no column in %s", qPrintable(word));
         cells[at] = word.section(QLatin1Char('='), 1);

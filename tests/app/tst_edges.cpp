@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 // Logs changed from outside and values past their range, on the real
 // window: a save either writes exactly the page's record or writes nothing

@@ -1,9 +1,10 @@
 #include "WindowHarness.h"
 
-#include "store/RecordList.h"
+#include "RecordRows.h"
 #include "app/TBPLGF.h"
+#include "store/RecordList.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The entry page worked from the keyboard: each case starts the window on a
 // few stored days (today is 2024/05/10), runs a key script and checks where
@@ -25,17 +26,14 @@ private slots:
 
 namespace {
 
-const QString Sample = QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例");
-
 // The sample row and three days; the day before yesterday has values, the
 // two later days none. Today's record is the last one.
 QStringList threeDays()
 {
-    return {Sample,
+    return {RecordRows::sample,
             WindowHarness::row(2, QStringLiteral("2024/05/08"),
                                QStringLiteral("KA1H=128 KA1L=78 KA1M=66 TG=59.8 MEM=朝は寒い")),
-            WindowHarness::row(3, QStringLiteral("2024/05/09")),
-            WindowHarness::row(4, QStringLiteral("2024/05/10"))};
+            WindowHarness::row(3, QStringLiteral("2024/05/09")), WindowHarness::row(4, QStringLiteral("2024/05/10"))};
 }
 
 // Today's record stands first in the list: no record before it.
@@ -46,13 +44,10 @@ QStringList todayFirst()
 }
 
 const QStringList SavingFields = {
-    QStringLiteral("p201ka1hE"), QStringLiteral("p202ka1lE"), QStringLiteral("p203ka1mE"),
-    QStringLiteral("p204ka2hE"), QStringLiteral("p205ka2lE"), QStringLiteral("p206ka2mE"),
-    QStringLiteral("p207ky1hE"), QStringLiteral("p208ky1lE"), QStringLiteral("p209ky1mE"),
-    QStringLiteral("p210ky2hE"), QStringLiteral("p211ky2lE"), QStringLiteral("p212ky2mE"),
-    QStringLiteral("p217fycAE"), QStringLiteral("p218fycHE"), QStringLiteral("p219fycYE"),
-    QStringLiteral("p220memE"),
-};
+    QStringLiteral("p201ka1hE"), QStringLiteral("p202ka1lE"), QStringLiteral("p203ka1mE"), QStringLiteral("p204ka2hE"),
+    QStringLiteral("p205ka2lE"), QStringLiteral("p206ka2mE"), QStringLiteral("p207ky1hE"), QStringLiteral("p208ky1lE"),
+    QStringLiteral("p209ky1mE"), QStringLiteral("p210ky2hE"), QStringLiteral("p211ky2lE"), QStringLiteral("p212ky2mE"),
+    QStringLiteral("p217fycAE"), QStringLiteral("p218fycHE"), QStringLiteral("p219fycYE"), QStringLiteral("p220memE")};
 
 struct KeyWord
 {
@@ -132,132 +127,183 @@ void TestEntryKeys::script_data()
 
     // The date field: steps capped at today, loading the day or clearing the page.
     QTest::newRow("date Up loads the day before")
-        << days << "@p01dtE Up" << "p01dtE" << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正 cursor=2024/05/09"
-        << none << none;
+        << days << "@p01dtE Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正 cursor=2024/05/09" << none << none;
     QTest::newRow("date Down stops at today")
-        << days << "@p01dtE Down" << "p01dtE" << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正 cursor=2024/05/10"
-        << none << none;
-    QTest::newRow("Shift+Down steps a month")
-        << days << "@p01dtE p01dtE=2024/04/09 S+Down" << "p01dtE" << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正"
-        << none << none;
-    QTest::newRow("keypad Shift+Down steps a month")
-        << days << "@p01dtE p01dtE=2024/04/09 KS+Down" << "p01dtE" << "p01dtE=2024/05/09 p01cntL=3" << none << none;
-    QTest::newRow("Shift+Down past today stops at today")
-        << days << "@p01dtE p01dtE=2024/04/20 S+Down" << "p01dtE" << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正"
-        << none << none;
+        << days << "@p01dtE Down"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正 cursor=2024/05/10" << none << none;
+    QTest::newRow("Shift+Down steps a month") << days << "@p01dtE p01dtE=2024/04/09 S+Down"
+                                              << "p01dtE"
+                                              << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正" << none << none;
+    QTest::newRow("keypad Shift+Down steps a month") << days << "@p01dtE p01dtE=2024/04/09 KS+Down"
+                                                     << "p01dtE"
+                                                     << "p01dtE=2024/05/09 p01cntL=3" << none << none;
+    QTest::newRow("Shift+Down past today stops at today") << days << "@p01dtE p01dtE=2024/04/20 S+Down"
+                                                          << "p01dtE"
+                                                          << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none << none;
     QTest::newRow("Up onto a day without a record clears to today")
-        << days << "@p01dtE Up Up Up" << "p01dtE"
+        << days << "@p01dtE Up Up Up"
+        << "p01dtE"
         << "p01dtE=2024/05/10 p01cntL= p02ModL= p201ka1hE= p213tgE= p220memE= cursor=2024/05/08" << none << none;
-    QTest::newRow("a further Up steps from today")
-        << days << "@p01dtE Up Up Up Up" << "p01dtE" << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正" << none << none;
+    QTest::newRow("a further Up steps from today") << days << "@p01dtE Up Up Up Up"
+                                                   << "p01dtE"
+                                                   << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正" << none << none;
     QTest::newRow("Shift+Up onto a month without a record clears")
-        << days << "@p01dtE S+Up" << "p01dtE" << "p01dtE=2024/05/10 p02ModL= p01cntL=" << none << none;
+        << days << "@p01dtE S+Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p02ModL= p01cntL=" << none << none;
     QTest::newRow("a date that is no date is told, then capped at today")
-        << days << "@p01dtE p01dtE=abc Up" << "p01dtE" << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none
-        << QStringList{QStringLiteral("日付を確認してください")};
+        << days << "@p01dtE p01dtE=abc Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none << QStringList{QStringLiteral("日付を確認してください")};
     QTest::newRow("Return in the date field moves on without loading")
-        << days << "@p01dtE Up p01dtE=2024/04/01 Ret" << "p201ka1hE" << "p01dtE=2024/04/01 p01cntL=3 p02ModL=修正"
-        << none << none;
-    QTest::newRow("Escape in the date field goes to the tab strip") << days << "@p01dtE Esc" << "pc" << "" << none << none;
+        << days << "@p01dtE Up p01dtE=2024/04/01 Ret"
+        << "p201ka1hE"
+        << "p01dtE=2024/04/01 p01cntL=3 p02ModL=修正" << none << none;
+    QTest::newRow("Escape in the date field goes to the tab strip") << days << "@p01dtE Esc"
+                                                                    << "pc"
+                                                                    << "" << none << none;
 
     // Start values of empty fields, and the cursor left where it was.
-    QTest::newRow("first reading Up from the previous record")
-        << days << "@p01dtE Up Ret Up" << "p201ka1hE" << "p201ka1hE=129 cursor=2024/05/09" << none << none;
-    QTest::newRow("first reading Down from the previous record")
-        << days << "@p01dtE Up Ret Down" << "p201ka1hE" << "p201ka1hE=127 cursor=2024/05/09" << none << none;
-    QTest::newRow("first low Up from the previous record")
-        << days << "@p01dtE Up @p202ka1lE Up" << "p202ka1lE" << "p202ka1lE=79 cursor=2024/05/09" << none << none;
-    QTest::newRow("first reading with an empty previous value")
-        << days << "Up" << "p201ka1hE" << "p201ka1hE=121 cursor=2024/05/10" << none << none;
-    QTest::newRow("first reading Down with an empty previous value")
-        << days << "Down" << "p201ka1hE" << "p201ka1hE=119" << none << none;
-    QTest::newRow("first pulse with an empty previous value")
-        << days << "@p203ka1mE Up" << "p203ka1mE" << "p203ka1mE=51" << none << none;
-    QTest::newRow("first reading on the first record")
-        << todayFirst() << "Up" << "p201ka1hE" << "p201ka1hE=121 cursor=2024/05/10" << none << none;
-    QTest::newRow("second morning high from the first")
-        << days << "p201ka1hE=135 @p204ka2hE Up" << "p204ka2hE" << "p204ka2hE=136" << none << none;
-    QTest::newRow("first evening pulse from the first morning pulse")
-        << days << "p203ka1mE=70 @p209ky1mE Down" << "p209ky1mE" << "p209ky1mE=69" << none << none;
-    QTest::newRow("second evening high from an empty first evening high")
-        << days << "p201ka1hE=135 @p210ky2hE Up" << "p210ky2hE" << "p210ky2hE=121" << none << none;
-    QTest::newRow("second evening pulse from the first evening pulse")
-        << days << "p209ky1mE=72 @p212ky2mE Up" << "p212ky2mE" << "p212ky2mE=73" << none << none;
-    QTest::newRow("a field with text steps from its own text")
-        << days << "p201ka1hE=135 @p204ka2hE p204ka2hE=99 Up" << "p204ka2hE" << "p204ka2hE=100" << none << none;
-    QTest::newRow("weight from the previous record")
-        << days << "@p01dtE Up @p213tgE Up" << "p213tgE" << "p213tgE=59.9 cursor=2024/05/09" << none << none;
-    QTest::newRow("weight Up with an empty previous weight")
-        << days << "@p213tgE Up" << "p213tgE" << "p213tgE=40.1 cursor=2024/05/10" << none << none;
-    QTest::newRow("weight Down on the first record")
-        << todayFirst() << "@p213tgE Down" << "p213tgE" << "p213tgE=39.9 cursor=2024/05/10" << none << none;
-    QTest::newRow("symptom mark") << days << "@p214sch01E Up" << "p214sch01E" << "p214sch01E=○" << none << none;
-    QTest::newRow("medication mark twice") << days << "@p217fycAE Up Up" << "p217fycAE" << "p217fycAE=×" << none << none;
-    QTest::newRow("mark cycle back to empty")
-        << days << "@p219fycYE Down Down Down" << "p219fycYE" << "p219fycYE=" << none << none;
+    QTest::newRow("first reading Up from the previous record") << days << "@p01dtE Up Ret Up"
+                                                               << "p201ka1hE"
+                                                               << "p201ka1hE=129 cursor=2024/05/09" << none << none;
+    QTest::newRow("first reading Down from the previous record") << days << "@p01dtE Up Ret Down"
+                                                                 << "p201ka1hE"
+                                                                 << "p201ka1hE=127 cursor=2024/05/09" << none << none;
+    QTest::newRow("first low Up from the previous record") << days << "@p01dtE Up @p202ka1lE Up"
+                                                           << "p202ka1lE"
+                                                           << "p202ka1lE=79 cursor=2024/05/09" << none << none;
+    QTest::newRow("first reading with an empty previous value") << days << "Up"
+                                                                << "p201ka1hE"
+                                                                << "p201ka1hE=121 cursor=2024/05/10" << none << none;
+    QTest::newRow("first reading Down with an empty previous value") << days << "Down"
+                                                                     << "p201ka1hE"
+                                                                     << "p201ka1hE=119" << none << none;
+    QTest::newRow("first pulse with an empty previous value") << days << "@p203ka1mE Up"
+                                                              << "p203ka1mE"
+                                                              << "p203ka1mE=51" << none << none;
+    QTest::newRow("first reading on the first record") << todayFirst() << "Up"
+                                                       << "p201ka1hE"
+                                                       << "p201ka1hE=121 cursor=2024/05/10" << none << none;
+    QTest::newRow("second morning high from the first") << days << "p201ka1hE=135 @p204ka2hE Up"
+                                                        << "p204ka2hE"
+                                                        << "p204ka2hE=136" << none << none;
+    QTest::newRow("first evening pulse from the first morning pulse") << days << "p203ka1mE=70 @p209ky1mE Down"
+                                                                      << "p209ky1mE"
+                                                                      << "p209ky1mE=69" << none << none;
+    QTest::newRow("second evening high from an empty first evening high") << days << "p201ka1hE=135 @p210ky2hE Up"
+                                                                          << "p210ky2hE"
+                                                                          << "p210ky2hE=121" << none << none;
+    QTest::newRow("second evening pulse from the first evening pulse") << days << "p209ky1mE=72 @p212ky2mE Up"
+                                                                       << "p212ky2mE"
+                                                                       << "p212ky2mE=73" << none << none;
+    QTest::newRow("a field with text steps from its own text") << days << "p201ka1hE=135 @p204ka2hE p204ka2hE=99 Up"
+                                                               << "p204ka2hE"
+                                                               << "p204ka2hE=100" << none << none;
+    QTest::newRow("weight from the previous record") << days << "@p01dtE Up @p213tgE Up"
+                                                     << "p213tgE"
+                                                     << "p213tgE=59.9 cursor=2024/05/09" << none << none;
+    QTest::newRow("weight Up with an empty previous weight") << days << "@p213tgE Up"
+                                                             << "p213tgE"
+                                                             << "p213tgE=40.1 cursor=2024/05/10" << none << none;
+    QTest::newRow("weight Down on the first record") << todayFirst() << "@p213tgE Down"
+                                                     << "p213tgE"
+                                                     << "p213tgE=39.9 cursor=2024/05/10" << none << none;
+    QTest::newRow("symptom mark") << days << "@p214sch01E Up"
+                                  << "p214sch01E"
+                                  << "p214sch01E=○" << none << none;
+    QTest::newRow("medication mark twice") << days << "@p217fycAE Up Up"
+                                           << "p217fycAE"
+                                           << "p217fycAE=×" << none << none;
+    QTest::newRow("mark cycle back to empty") << days << "@p219fycYE Down Down Down"
+                                              << "p219fycYE"
+                                              << "p219fycYE=" << none << none;
 
     // The memo copies the previous memo.
-    QTest::newRow("memo copies the previous memo")
-        << days << "@p01dtE Up @p220memE p220memE=xyz Up" << "p220memE" << "p220memE=朝は寒い cursor=2024/05/09"
-        << none << none;
-    QTest::newRow("memo copies the sample's memo")
-        << days << "@p01dtE Up Up @p220memE Up" << "p220memE" << "p220memE=記入例 cursor=2024/05/08" << none << none;
-    QTest::newRow("memo copies an empty previous memo")
-        << days << "@p220memE p220memE=xyz Up" << "p220memE" << "p220memE=" << none << none;
-    QTest::newRow("memo on the first record is left alone")
-        << todayFirst() << "@p220memE p220memE=xyz Up" << "p220memE" << "p220memE=xyz cursor=2024/05/10" << none
-        << none;
+    QTest::newRow("memo copies the previous memo") << days << "@p01dtE Up @p220memE p220memE=xyz Up"
+                                                   << "p220memE"
+                                                   << "p220memE=朝は寒い cursor=2024/05/09" << none << none;
+    QTest::newRow("memo copies the sample's memo") << days << "@p01dtE Up Up @p220memE Up"
+                                                   << "p220memE"
+                                                   << "p220memE=記入例 cursor=2024/05/08" << none << none;
+    QTest::newRow("memo copies an empty previous memo") << days << "@p220memE p220memE=xyz Up"
+                                                        << "p220memE"
+                                                        << "p220memE=" << none << none;
+    QTest::newRow("memo on the first record is left alone") << todayFirst() << "@p220memE p220memE=xyz Up"
+                                                            << "p220memE"
+                                                            << "p220memE=xyz cursor=2024/05/10" << none << none;
 
     // Return: readings, medication and memo save; weight and symptoms move on only.
     QTest::newRow("Return in a reading saves and moves on")
-        << days << "p201ka1hE=130 Ret" << "p202ka1lE" << "p201ka1hE=130 p02ModL=修正"
-        << QStringList{QStringLiteral("4 KA1H=130")} << none;
-    QTest::newRow("keypad Enter saves like Return")
-        << days << "p201ka1hE=130 Enter" << "p202ka1lE" << "" << QStringList{QStringLiteral("4 KA1H=130")} << none;
+        << days << "p201ka1hE=130 Ret"
+        << "p202ka1lE"
+        << "p201ka1hE=130 p02ModL=修正" << QStringList{QStringLiteral("4 KA1H=130")} << none;
+    QTest::newRow("keypad Enter saves like Return") << days << "p201ka1hE=130 Enter"
+                                                    << "p202ka1lE"
+                                                    << "" << QStringList{QStringLiteral("4 KA1H=130")} << none;
     QTest::newRow("Return in the last reading goes to the weight")
-        << days << "@p212ky2mE p212ky2mE=70 Ret" << "p213tgE" << ""
-        << QStringList{QStringLiteral("4 KY2M=70")} << none;
-    QTest::newRow("Return in the weight writes nothing")
-        << days << "@p213tgE p213tgE=60.5 Ret" << "p214sch01E" << "p213tgE=60.5" << none << none;
-    QTest::newRow("Return in a symptom writes nothing")
-        << days << "@p216sch03E Up Ret" << "p217fycAE" << "p216sch03E=○" << none << none;
+        << days << "@p212ky2mE p212ky2mE=70 Ret"
+        << "p213tgE"
+        << "" << QStringList{QStringLiteral("4 KY2M=70")} << none;
+    QTest::newRow("Return in the weight writes nothing") << days << "@p213tgE p213tgE=60.5 Ret"
+                                                         << "p214sch01E"
+                                                         << "p213tgE=60.5" << none << none;
+    QTest::newRow("Return in a symptom writes nothing") << days << "@p216sch03E Up Ret"
+                                                        << "p217fycAE"
+                                                        << "p216sch03E=○" << none << none;
     QTest::newRow("a medication Return writes the weight and marks too")
-        << days << "@p213tgE p213tgE=60.5 Ret Up Ret Ret Down Ret Up Ret" << "p218fycHE"
+        << days << "@p213tgE p213tgE=60.5 Ret Up Ret Ret Down Ret Up Ret"
+        << "p218fycHE"
         << "p213tgE=60.5 p214sch01E=○ p216sch03E=○ p217fycAE=○"
         << QStringList{QStringLiteral("4 TG=60.5 SJ1=○ SJ3=○ FYA=○")} << none;
     QTest::newRow("Return in the last medication goes to the memo")
-        << days << "@p219fycYE Up Ret" << "p220memE" << "" << QStringList{QStringLiteral("4 FYY=○")} << none;
+        << days << "@p219fycYE Up Ret"
+        << "p220memE"
+        << "" << QStringList{QStringLiteral("4 FYY=○")} << none;
     QTest::newRow("Return in the memo saves and enters the date field")
-        << days << "@p220memE p220memE=メモ Ret" << "p01dtE"
+        << days << "@p220memE p220memE=メモ Ret"
+        << "p01dtE"
         << "p02ModL=修正 p01cntL=4 a0P=" + dateHint << QStringList{QStringLiteral("4 MEM=メモ")} << none;
     QTest::newRow("a save with an empty mode writes nothing and shows today")
-        << days << "@p01dtE Up Up Up Ret p201ka1hE=130 Ret" << "p202ka1lE"
+        << days << "@p01dtE Up Up Up Ret p201ka1hE=130 Ret"
+        << "p202ka1lE"
         << "p201ka1hE= p01cntL=4 p02ModL=修正 p01dtE=2024/05/10" << none << none;
 
     // Escape moves back; in the grid it goes on to the date field.
-    QTest::newRow("Escape in the first reading goes to the grid") << days << "Esc" << "dgpa" << "" << none << none;
+    QTest::newRow("Escape in the first reading goes to the grid") << days << "Esc"
+                                                                  << "dgpa"
+                                                                  << "" << none << none;
     QTest::newRow("a second Escape enters the date field, which reloads")
-        << days << "p201ka1hE=999 Esc Esc" << "p01dtE" << "p201ka1hE= p02ModL=修正 p01cntL=4 a0P=" + dateHint << none
-        << none;
-    QTest::newRow("Escape in the memo goes to the last medication")
-        << days << "@p220memE Esc" << "p219fycYE" << "" << none << none;
+        << days << "p201ka1hE=999 Esc Esc"
+        << "p01dtE"
+        << "p201ka1hE= p02ModL=修正 p01cntL=4 a0P=" + dateHint << none << none;
+    QTest::newRow("Escape in the memo goes to the last medication") << days << "@p220memE Esc"
+                                                                    << "p219fycYE"
+                                                                    << "" << none << none;
 
     // A date typed by hand.
     QTest::newRow("a typed date, saved from a reading, moves the shown record")
-        << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Ret" << "p202ka1lE" << "p01dtE=2024/04/01 p01cntL=2"
-        << QStringList{QStringLiteral("2 DT=2024/04/01")} << none;
+        << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Ret"
+        << "p202ka1lE"
+        << "p01dtE=2024/04/01 p01cntL=2" << QStringList{QStringLiteral("2 DT=2024/04/01")} << none;
     QTest::newRow("a typed date, entered again, creates a record with the shown values")
-        << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Esc Esc" << "p01dtE"
+        << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Esc Esc"
+        << "p01dtE"
         << "p01dtE=2024/04/01 p01cntL=5 p02ModL=修正 p201ka1hE=128 cursor=2024/04/01"
         << QStringList{QStringLiteral("5 DT=2024/04/01 KA1H=128 KA1L=78 KA1M=66 TG=59.8 MEM=朝は寒い")} << none;
 
     // Texts that do not convert are told and kept.
     QTest::newRow("a reading that is no integer")
-        << days << "@p202ka1lE p202ka1lE=abc Up" << "p202ka1lE" << "p202ka1lE=abc" << none
-        << QStringList{QStringLiteral("'abc' は整数ではありません")};
+        << days << "@p202ka1lE p202ka1lE=abc Up"
+        << "p202ka1lE"
+        << "p202ka1lE=abc" << none << QStringList{QStringLiteral("'abc' は整数ではありません")};
     QTest::newRow("a weight without a point")
-        << days << "@p213tgE p213tgE=60 Down" << "p213tgE" << "p213tgE=60" << none
-        << QStringList{QStringLiteral("'' は整数ではありません")};
+        << days << "@p213tgE p213tgE=60 Down"
+        << "p213tgE"
+        << "p213tgE=60" << none << QStringList{QStringLiteral("'' は整数ではありません")};
 }
 
 void TestEntryKeys::script()
@@ -281,7 +327,7 @@ void TestEntryKeys::script()
     for (const QString &word : shows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = word.section(QLatin1Char('='), 0, 0);
         const QString actual = name == QLatin1String("cursor") ? h.window().recordList().text(QStringLiteral("DT"))
-                                                                : h.text(name.toLatin1().constData());
+                                                               : h.text(name.toLatin1().constData());
         const QString expected = word.section(QLatin1Char('='), 1);
         QVERIFY2(actual == expected,
                  qPrintable(QStringLiteral("%1 shows '%2', expected '%3'").arg(name, actual, expected)));
@@ -296,11 +342,11 @@ void TestEntryKeys::script()
 void TestEntryKeys::everySaveStoresThePage()
 {
     const QStringList values = {
-        QStringLiteral("0130"), QStringLiteral("-5"), QStringLiteral("1.5"), QStringLiteral("125"),
-        QStringLiteral("82"), QStringLiteral("61"), QStringLiteral("118"), QStringLiteral("77"),
-        QStringLiteral("59"), QStringLiteral("120"), QStringLiteral("79"), QStringLiteral("60"),
-        QStringLiteral("05.5"), QStringLiteral("○"), QStringLiteral("×"), QStringLiteral("他"),
-        QStringLiteral("○"), QStringLiteral("×"), QStringLiteral(""), QStringLiteral("it's 'quoted'"),
+        QStringLiteral("0130"), QStringLiteral("-5"),  QStringLiteral("1.5"), QStringLiteral("125"),
+        QStringLiteral("82"),   QStringLiteral("61"),  QStringLiteral("118"), QStringLiteral("77"),
+        QStringLiteral("59"),   QStringLiteral("120"), QStringLiteral("79"),  QStringLiteral("60"),
+        QStringLiteral("05.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("他"),
+        QStringLiteral("○"),    QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
     };
     WindowHarness h;
     h.seed(threeDays());

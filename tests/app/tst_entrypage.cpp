@@ -1,13 +1,14 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+#include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "store/Store.h"
-#include "app/TBPLGF.h"
 #include "store/Tdm.h"
 
 #include <QLabel>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 // The day's record on the entry page: what a save writes in each mode, what
 // the page shows afterwards, and the failures that are told and keep the
@@ -26,12 +27,11 @@ private slots:
 
 namespace {
 
-const QString Sample = QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例");
-
 // Record numbers with a gap: the next one is 8.
 QStringList days()
 {
-    return {Sample, WindowHarness::row(2, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=128 MEM=昨日")),
+    return {RecordRows::sample,
+            WindowHarness::row(2, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=128 MEM=昨日")),
             WindowHarness::row(7, QStringLiteral("2024/05/10"))};
 }
 
@@ -71,7 +71,7 @@ void TestEntryPage::save_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("shown"); // the page after the save
 
-    const QString sample = Sample;
+    const QString sample = RecordRows::sample;
     const QString yesterday = days().at(1);
     const QString today = days().at(2);
 
@@ -83,10 +83,12 @@ void TestEntryPage::save_data()
         << QStringList{sample, yesterday, WindowHarness::withColumns(today, "DT=2024/05/07 KA1H=130")}
         << "7|2024/05/07|130|||||||||||||||||||";
     QTest::newRow("新規 inserts under the largest number plus one")
-        << Arrange::TypedDate << "新規" << QStringList{sample, yesterday, today, WindowHarness::row(8, "2024/05/07", "KA1H=130")}
+        << Arrange::TypedDate << "新規"
+        << QStringList{sample, yesterday, today, WindowHarness::row(8, "2024/05/07", "KA1H=130")}
         << "8|2024/05/07|130|||||||||||||||||||";
     QTest::newRow("新規 for a stored day updates it under its own number")
-        << Arrange::NewModeLabel << "新規" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
+        << Arrange::NewModeLabel << "新規"
+        << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
         << "7|2024/05/10|130|||||||||||||||||||";
     QTest::newRow("新規 after a list without the day updates it too")
         << Arrange::RangeLeavesTodayOut << "新規"
@@ -184,14 +186,17 @@ void TestEntryPage::enteringTheDateField_data()
     QTest::addColumn<QStringList>("told");
 
     const QStringList none;
-    QTest::newRow("a short date finds the day") << days() << "2024/5/9" << "2|2024/05/09" << none << none;
+    QTest::newRow("a short date finds the day") << days() << "2024/5/9"
+                                                << "2|2024/05/09" << none << none;
     QTest::newRow("a short date creates the day")
-        << days() << "2024/5/1" << "8|2024/05/01" << QStringList{WindowHarness::row(8, "2024/05/01")} << none;
+        << days() << "2024/5/1"
+        << "8|2024/05/01" << QStringList{WindowHarness::row(8, "2024/05/01")} << none;
     QTest::newRow("a text that is no date goes on with today")
-        << days() << "abc" << "7|2024/05/10" << none << QStringList{QStringLiteral("日付を確認してください")};
+        << days() << "abc"
+        << "7|2024/05/10" << none << QStringList{QStringLiteral("日付を確認してください")};
     QTest::newRow("two records of a day: the first in number order")
-        << days() + QStringList{WindowHarness::row(5, "2024/05/09", "KA1H=99")} << "2024/05/09" << "2|2024/05/09"
-        << none << none;
+        << days() + QStringList{WindowHarness::row(5, "2024/05/09", "KA1H=99")} << "2024/05/09"
+        << "2|2024/05/09" << none << none;
 }
 
 void TestEntryPage::enteringTheDateField()

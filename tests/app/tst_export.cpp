@@ -1,15 +1,16 @@
 #include "WindowHarness.h"
 
-#include "entry/EntryPage.h"
+#include "RecordRows.h"
 #include "app/RecordGrid.h"
+#include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
 #include "store/RecordList.h"
 #include "store/Store.h"
-#include "app/TBPLGF.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString CsvFile = QStringLiteral("血圧/CSV/血圧.CSV");
@@ -45,9 +46,7 @@ void TestExport::accessKeyExportsOnlyOnItsPage()
 void TestExport::exportLeavesTheListAndGridsAlone()
 {
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
-            QStringLiteral("2|2024/05/08|120"),
-            QStringLiteral("3|2024/05/09|121"),
+    h.seed({RecordRows::sample, QStringLiteral("2|2024/05/08|120"), QStringLiteral("3|2024/05/09|121"),
             QStringLiteral("4|2024/05/10|122")});
     h.start();
     // A range as the print page loads it.

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 // What the person types lands where it is seen: a field that the focus
 // reaches holds its whole text selected, a click on a tab enters no field,

@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // Reading a CSV back through the window: the reader button and its access
 // key, the file dialog, the closing message and the grids afterwards.

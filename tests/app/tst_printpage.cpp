@@ -1,11 +1,12 @@
 #include "WindowHarness.h"
 
 #include "print/PageView.h"
+#include "RecordRows.h"
+#include "TestPaths.h"
+#include "app/TBPLGF.h"
 #include "print/PrintPage.h"
 #include "print/ReportPreview.h"
 #include "store/RecordList.h"
-#include "app/TBPLGF.h"
-#include "TestPaths.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,8 +22,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +95,7 @@ QString pdfText(const QString &file)
 
 // CNT order is not date order: the 10th was entered after the 15th.
 const QStringList Log = {
-    QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+    RecordRows::sample,
     day(2, QStringLiteral("2024/03/31"), QStringLiteral("120")),
     day(3, QStringLiteral("2024/04/01"), QStringLiteral("121")),
     day(4, QStringLiteral("2024/04/15"), QStringLiteral("122")),
@@ -225,14 +227,20 @@ void TestPrintPage::arrowsStepOnlyTheFieldText_data()
 
     const int none = Qt::NoModifier;
     const int shift = Qt::ShiftModifier;
-    QTest::newRow("start up is the day before") << u"pc1dt1E"_s << u"2024/04/01"_s << int(Qt::Key_Up) << none << u"2024/03/31"_s << u""_s;
-    QTest::newRow("start down is the day after") << u"pc1dt1E"_s << u"2024/04/30"_s << int(Qt::Key_Down) << none << u"2024/05/01"_s << u""_s;
-    QTest::newRow("start shift up is a month before") << u"pc1dt1E"_s << u"2024/03/31"_s << int(Qt::Key_Up) << shift << u"2024/02/29"_s << u""_s;
-    QTest::newRow("end from empty starts at today") << u"pc1dt2E"_s << u""_s << int(Qt::Key_Down) << none << u"2024/05/11"_s << u""_s;
-    QTest::newRow("end is not held at today") << u"pc1dt2E"_s << u"2024/05/10"_s << int(Qt::Key_Down) << shift << u"2024/06/10"_s << u""_s;
-    QTest::newRow("end without zeros is rewritten") << u"pc1dt2E"_s << u"2024/5/1"_s << int(Qt::Key_Up) << none << u"2024/04/30"_s << u""_s;
-    QTest::newRow("no date is kept and told") << u"pc1dt2E"_s << u"2024/02/30"_s << int(Qt::Key_Up) << none << u"2024/02/30"_s
-                                              << u"日付を確認してください"_s;
+    QTest::newRow("start up is the day before")
+        << u"pc1dt1E"_s << u"2024/04/01"_s << int(Qt::Key_Up) << none << u"2024/03/31"_s << u""_s;
+    QTest::newRow("start down is the day after")
+        << u"pc1dt1E"_s << u"2024/04/30"_s << int(Qt::Key_Down) << none << u"2024/05/01"_s << u""_s;
+    QTest::newRow("start shift up is a month before")
+        << u"pc1dt1E"_s << u"2024/03/31"_s << int(Qt::Key_Up) << shift << u"2024/02/29"_s << u""_s;
+    QTest::newRow("end from empty starts at today")
+        << u"pc1dt2E"_s << u""_s << int(Qt::Key_Down) << none << u"2024/05/11"_s << u""_s;
+    QTest::newRow("end is not held at today")
+        << u"pc1dt2E"_s << u"2024/05/10"_s << int(Qt::Key_Down) << shift << u"2024/06/10"_s << u""_s;
+    QTest::newRow("end without zeros is rewritten")
+        << u"pc1dt2E"_s << u"2024/5/1"_s << int(Qt::Key_Up) << none << u"2024/04/30"_s << u""_s;
+    QTest::newRow("no date is kept and told")
+        << u"pc1dt2E"_s << u"2024/02/30"_s << int(Qt::Key_Up) << none << u"2024/02/30"_s << u"日付を確認してください"_s;
 }
 
 void TestPrintPage::arrowsStepOnlyTheFieldText()
@@ -267,15 +275,15 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids_data()
 
     const QString sample = QStringLiteral("記入例");
     QTest::newRow("start without end takes the sample too")
-        << u"2024/04/01"_s << u""_s
-        << QStringList{sample, u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+        << u"2024/04/01"_s << u""_s << QStringList{sample,          u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
+                                                   u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("both bounds inclusive, CNT order")
-        << u"2024/04/01"_s << u"2024/04/30"_s << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s};
+        << u"2024/04/01"_s << u"2024/04/30"_s
+        << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s};
     QTest::newRow("start equal to end") << u"2024/04/15"_s << u"2024/04/15"_s << QStringList{u"2024/04/15"_s};
     QTest::newRow("both empty load everything")
-        << u""_s << u""_s
-        << QStringList{sample, u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s,
-                       u"2024/05/10"_s};
+        << u""_s << u""_s << QStringList{sample,          u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s,
+                                         u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("empty start up to the end")
         << u""_s << u"2024/04/10"_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s};
     QTest::newRow("end before start") << u"2024/04/30"_s << u"2024/04/01"_s << QStringList();

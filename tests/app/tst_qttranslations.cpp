@@ -3,7 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QtTest>
+#include <QTest>
 
 class TestQtTranslations : public QObject
 {

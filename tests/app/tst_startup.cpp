@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
 #include "app/TBPLGF.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 class TestStartup : public QObject
 {
@@ -29,9 +30,7 @@ void TestStartup::newDirectoryCreatesTodayAfterTheSample()
 {
     WindowHarness h;
     h.start();
-    QCOMPARE(h.storedRows(),
-             QStringList({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
-                          QStringLiteral("2|2024/05/10||||||||||||||||||||")}));
+    QCOMPARE(h.storedRows(), QStringList({RecordRows::sample, QStringLiteral("2|2024/05/10||||||||||||||||||||")}));
     QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
     QCOMPARE(h.text("p01cntL"), QStringLiteral("2"));
     QCOMPARE(h.text("p02ModL"), QStringLiteral("修正"));
@@ -55,10 +54,13 @@ void TestStartup::existingDayIsLoadedNotAdded_data()
     QTest::newRow("morning first done") << QStringLiteral("130|80|60||||||||||") << QStringLiteral("p204ka2hE");
     QTest::newRow("evening begun passes morning second")
         << QStringLiteral("130|80|60||||120||||||") << QStringLiteral("p208ky1lE");
-    QTest::newRow("readings done, no weight") << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|") << QStringLiteral("p213tgE");
+    QTest::newRow("readings done, no weight")
+        << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|") << QStringLiteral("p213tgE");
     QTest::newRow("all done") << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|60.5") << QStringLiteral("p214sch01E");
-    QTest::newRow("second evening passed over once weighed") << QStringLiteral("1|2|3|4|5|6|7|8|9|10||12|60.5") << QStringLiteral("p214sch01E");
-    QTest::newRow("first high missing") << QStringLiteral("|2|3|4|5|6|7|8|9|10|11|12|60.5") << QStringLiteral("p201ka1hE");
+    QTest::newRow("second evening passed over once weighed")
+        << QStringLiteral("1|2|3|4|5|6|7|8|9|10||12|60.5") << QStringLiteral("p214sch01E");
+    QTest::newRow("first high missing") << QStringLiteral("|2|3|4|5|6|7|8|9|10|11|12|60.5")
+                                        << QStringLiteral("p201ka1hE");
 }
 
 void TestStartup::existingDayIsLoadedNotAdded()
@@ -70,7 +72,7 @@ void TestStartup::existingDayIsLoadedNotAdded()
         cells << QString();
     cells = cells.mid(0, 13);
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+    h.seed({RecordRows::sample,
             QStringLiteral("5|2024/05/10|") + cells.join(QLatin1Char('|')) + QStringLiteral("|||||||メモ")});
     h.start();
     QCOMPARE(h.storedRows().size(), 2);

@@ -1,9 +1,10 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+#include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "store/RecordList.h"
 #include "store/Store.h"
-#include "app/TBPLGF.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -14,7 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 // The main window: its controls and their places, the tab colours, the
 // control cycles, the two grids over the one record list, access keys and
@@ -44,10 +45,8 @@ namespace {
 
 QStringList threeDays()
 {
-    return {QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
-            WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=128")),
-            WindowHarness::row(3, QStringLiteral("2024/05/09")),
-            WindowHarness::row(4, QStringLiteral("2024/05/10"))};
+    return {RecordRows::sample, WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=128")),
+            WindowHarness::row(3, QStringLiteral("2024/05/09")), WindowHarness::row(4, QStringLiteral("2024/05/10"))};
 }
 
 QTabWidget *tabs(WindowHarness &h)
@@ -108,7 +107,8 @@ void TestWindow::captionSizeAndPages()
     QCOMPARE(h.window().size(), QSize(902, 633));
     QCOMPARE(h.window().frameGeometry().topLeft(), QPoint(190, 120));
     const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts")};
-    const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"), QStringLiteral("印刷")};
+    const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"),
+                                  QStringLiteral("印刷")};
     QCOMPARE(tabs(h)->count(), 3);
     for (int page = 0; page < 3; ++page) {
         QCOMPARE(tabs(h)->widget(page)->objectName(), names.at(page));
@@ -226,8 +226,8 @@ void TestWindow::controls()
 
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QVERIFY(control->isVisible());
-    const QRect expected(place.topLeft(), QSize(place.width() < 0 ? control->parentWidget()->width() : place.width(),
-                                                place.height()));
+    const QRect expected(place.topLeft(),
+                         QSize(place.width() < 0 ? control->parentWidget()->width() : place.width(), place.height()));
     QCOMPARE(control->geometry(), expected);
 
     switch (name.back().unicode()) {
@@ -303,7 +303,8 @@ void TestWindow::selectedTabIsRed()
     check(0);
     h.key("p01dtE", Qt::Key_Escape);
     QCOMPARE(h.focusedName(), QStringLiteral("pc"));
-    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0}};
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0}};
     for (const auto &[key, selected] : steps) {
         h.keyToFocused(key);
         check(selected);
@@ -317,11 +318,12 @@ void TestWindow::tabCycles_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("cycle");
 
-    QStringList entry = {QStringLiteral("a0bb"), QStringLiteral("pc"), QStringLiteral("p01dtE"), QStringLiteral("dgpa")};
-    for (const char *field : {"p201ka1hE", "p202ka1lE", "p203ka1mE", "p204ka2hE", "p205ka2lE", "p206ka2mE",
-                              "p207ky1hE", "p208ky1lE", "p209ky1mE", "p210ky2hE", "p211ky2lE", "p212ky2mE",
-                              "p213tgE", "p214sch01E", "p215sch02E", "p216sch03E", "p217fycAE", "p218fycHE",
-                              "p219fycYE", "p220memE"})
+    QStringList entry = {QStringLiteral("a0bb"), QStringLiteral("pc"), QStringLiteral("p01dtE"),
+                         QStringLiteral("dgpa")};
+    for (const char *field :
+         {"p201ka1hE",  "p202ka1lE",  "p203ka1mE", "p204ka2hE", "p205ka2lE", "p206ka2mE", "p207ky1hE",
+          "p208ky1lE",  "p209ky1mE",  "p210ky2hE", "p211ky2lE", "p212ky2mE", "p213tgE",   "p214sch01E",
+          "p215sch02E", "p216sch03E", "p217fycAE", "p218fycHE", "p219fycYE", "p220memE"})
         entry << QString::fromLatin1(field);
     QTest::newRow("entry page") << 0 << entry;
     QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
@@ -371,8 +373,10 @@ void TestWindow::escapeInTheGrids_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("entry grid") << 0 << "dgpa" << "p01dtE";
-    QTest::newRow("print grid") << 2 << "dgpc" << "pc1dt2E";
+    QTest::newRow("entry grid") << 0 << "dgpa"
+                                << "p01dtE";
+    QTest::newRow("print grid") << 2 << "dgpc"
+                                << "pc1dt2E";
 }
 
 void TestWindow::escapeInTheGrids()

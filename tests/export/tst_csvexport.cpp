@@ -1,19 +1,20 @@
+#include "RecordingNotifier.h"
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "export/CsvExport.h"
-#include "RecordingNotifier.h"
 #include "store/Store.h"
-#include "TempWorkDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
 const QByteArray Kinyurei("\x8B\x4C\x93\xFC\x97\xE1"); // 記入例
 const QByteArray Maru("\x81\x9B"); // ○
-const QByteArray SampleLine = "1," + Kinyurei + ",140,80,60,,,,,,,,,,59.8," + Maru + ",,," + Maru + ",,," + Kinyurei + "\r\n";
+const QByteArray SampleLine =
+    "1," + Kinyurei + ",140,80,60,,,,,,,,,,59.8," + Maru + ",,," + Maru + ",,," + Kinyurei + "\r\n";
 
 QString csvPath()
 {
@@ -92,10 +93,11 @@ void TestCsvExport::lines_data()
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("only number and date")
-        << QStringLiteral("insert into IBPLG (CNT, DT) values (2, '2024/05/10')") << QByteArray("2,2024/05/10,,,,,,,,,,,,,,,,,,,,\r\n");
+    QTest::newRow("only number and date") << QStringLiteral("insert into IBPLG (CNT, DT) values (2, '2024/05/10')")
+                                          << QByteArray("2,2024/05/10,,,,,,,,,,,,,,,,,,,,\r\n");
     QTest::newRow("memo with commas, weight keeps its decimal")
-        << QStringLiteral("insert into IBPLG (CNT, DT, KA1H, TG, FYY, MEM) values (3, '2024/05/11', 7, 60.0, '×', 'a,b,c')")
+        << QStringLiteral(
+               "insert into IBPLG (CNT, DT, KA1H, TG, FYY, MEM) values (3, '2024/05/11', 7, 60.0, '×', 'a,b,c')")
         << QByteArray("3,2024/05/11,7,,,,,,,,,,,,60.0,,,,,,\x81\x7E,a,b,c\r\n");
     QTest::newRow("outside the code page")
         << QStringLiteral("insert into IBPLG (CNT, DT, MEM) values (4, '2024/05/12', 'ĉ😀x')")

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // so whatever a killed run printed must be in the file.
 //
 // Usage: fault_saveloop FIRST-ITERATION SEED, in the directory of SQDB.DB.
-#include "core/AppError.h"
 #include "LoopRecord.h"
+#include "core/AppError.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 

@@ -1,5 +1,6 @@
 #include "FaultRun.h"
 #include "LoopRecord.h"
+#include "RecordRows.h"
 #include "SideConnection.h"
 #include "TempWorkDir.h"
 
@@ -10,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 // Kills the save loop (SaveLoop.cpp) at random moments and checks after
 // every kill that the file is sound and holds every save the loop had
@@ -42,16 +43,10 @@ public:
         QVERIFY(q.exec(QStringLiteral("select count(*) from sqlite_master where name = 'IBPLG'")) && q.next());
         if (q.value(0).toInt() == 0)
             return;
-        QStringList select;
-        for (const char *column : {"CNT", "DT", "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
-                                   "KY2H", "KY2L", "KY2M", "TG", "SJ1", "SJ2", "SJ3", "FYA", "FYH", "FYY", "MEM"})
-            select << QStringLiteral("CAST(%1 AS TEXT)").arg(QLatin1String(column));
-        QVERIFY2(q.exec(QStringLiteral("select %1 from IBPLG").arg(select.join(QLatin1Char(',')))),
-                 qPrintable(q.lastError().text()));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < int(select.size()); ++i)
-                cells << q.value(i).toString();
+        QString error;
+        const QList<QStringList> rows = RecordRows::read(db(), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QStringList &cells : rows) {
             const qint64 cnt = cells.first().toLongLong();
             QVERIFY2(!out.contains(cnt), qPrintable(QStringLiteral("record %1 stored twice").arg(cnt)));
             out.insert(cnt, cells);
@@ -127,16 +122,17 @@ void TestCrashSafety::killedSaveLoopLosesNoReportedSave()
             }
             // Only the save in flight at the kill may differ, and wholly.
             QVERIFY2(it.value() == LoopRecord::values(it.key(), inFlight),
-                     qPrintable(QStringLiteral("kill %1: record %2 is %3, expected %4")
-                                    .arg(kill)
-                                    .arg(it.key())
-                                    .arg(it.value().join(QLatin1Char('|')),
-                                         expected.value(it.key()).join(QLatin1Char('|')))));
+                     qPrintable(
+                         QStringLiteral("kill %1: record %2 is %3, expected %4")
+                             .arg(kill)
+                             .arg(it.key())
+                             .arg(it.value().join(QLatin1Char('|')), expected.value(it.key()).join(QLatin1Char('|')))));
             ++unreported;
         }
         QVERIFY(unreported <= 1);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QVERIFY2(stored.contains(it.key()), qPrintable(QStringLiteral("kill %1: record %2 lost").arg(kill).arg(it.key())));
+            QVERIFY2(stored.contains(it.key()),
+                     qPrintable(QStringLiteral("kill %1: record %2 lost").arg(kill).arg(it.key())));
         expected = stored;
         first = inFlight + 1;
     }

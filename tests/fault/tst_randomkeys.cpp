@@ -1,12 +1,14 @@
 #include "WindowHarness.h"
 
-#include "entry/steppers/Clock.h"
 #include "FaultRun.h"
+#include "RecordRows.h"
 #include "SideConnection.h"
+#include "app/TBPLGF.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Steppers.h"
 #include "app/TBPLGF.h"
+#include "entry/steppers/Clock.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,7 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 // The entry page under a long seeded run of random keys and typed texts,
 // its message boxes closed as they come. After every step no record is lost
@@ -146,26 +148,26 @@ QString describe(const Row &row)
     return cells.join(QLatin1Char('|'));
 }
 
-const char16_t *const TypedTexts[] = {
-    u"it's", u"a,b", u"\"quoted\"", u"😀", u"1,5", u"'; drop table IBPLG; --", u"１２０",
-    u"ｶﾅ", u"メモ,です", u"○", u"×", u"x😀", u"''", u"\\", u"e",
-};
+const char16_t *const TypedTexts[] = {u"it's",   u"a,b", u"\"quoted\"", u"😀", u"1,5", u"'; drop table IBPLG; --",
+                                      u"１２０", u"ｶﾅ",  u"メモ,です",  u"○", u"×",   u"x😀",
+                                      u"''",     u"\\",  u"e"};
 
-const char16_t *const TypedNumbers[] = {
-    u"120", u"80", u"65", u"-3", u"7.25", u"0", u"007", u"99999999999", u"59.8", u"2147483647", u"-2147483648", u"1.",
-};
+const char16_t *const TypedNumbers[] = {u"120", u"80",          u"65",   u"-3",         u"7.25",        u"0",
+                                        u"007", u"99999999999", u"59.8", u"2147483647", u"-2147483648", u"1."};
 
 // Dates a person types into the date field, some of them no dates.
-const char16_t *const TypedDates[] = {
-    u"2024/5/1", u"2024/04/30", u"2024/05/09", u"2024/4/7", u"2023/12/31", u"2024/02/29",
-    u"2024/02/30", u"2024/5/10", u"2024/06/01", u"abc", u"2024/3/15", u"2024/05/03",
-};
+const char16_t *const TypedDates[] = {u"2024/5/1",   u"2024/04/30", u"2024/05/09", u"2024/4/7",
+                                      u"2023/12/31", u"2024/02/29", u"2024/02/30", u"2024/5/10",
+                                      u"2024/06/01", u"abc",        u"2024/3/15",  u"2024/05/03"};
 
 // One random step: a key or a typed text to the focused control.
 class KeyMonkey
 {
 public:
-    explicit KeyMonkey(quint32 seed) : m_random(seed) {}
+    explicit KeyMonkey(quint32 seed)
+        : m_random(seed)
+    {
+    }
 
     // A person mostly types numbers into number fields and only now and
     // then something else; a field that holds no number refuses every
@@ -198,9 +200,10 @@ public:
         else if (roll < 85)
             replaceText(target, QString());
         else if (roll < 96)
-            replaceText(target, dateField                             ? pick(TypedDates)
-                                : numberField || m_random.bounded(2) ? pick(TypedNumbers)
-                                                                     : pick(TypedTexts));
+            replaceText(target,
+                        dateField                                ? pick(TypedDates)
+                            : numberField || m_random.bounded(2) ? pick(TypedNumbers)
+                                                                 : pick(TypedTexts));
         else if (roll < 98)
             typeText(target, pick(TypedTexts));
         else
@@ -259,7 +262,7 @@ void TestRandomKeys::randomKeysLoseNothing()
     qInfo("seed %d, %d steps", seed, steps);
 
     WindowHarness h;
-    QStringList seedRows{QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例")};
+    QStringList seedRows{RecordRows::sample};
     for (int day = 1; day <= 12; ++day) {
         // Every other day of the last weeks has a record, a third of them empty.
         QStringList cells(Columns);
@@ -315,15 +318,17 @@ void TestRandomKeys::randomKeysLoseNothing()
         if (QTest::currentTestFailed())
             return;
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QVERIFY2(after.contains(it.key()), qPrintable(QStringLiteral("step %1: record %2 lost").arg(step).arg(it.key())));
+            QVERIFY2(after.contains(it.key()),
+                     qPrintable(QStringLiteral("step %1: record %2 lost").arg(step).arg(it.key())));
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             if (before.value(it.key()) == it.value())
                 continue;
             const QString why = mismatch(it.value(), page, lengths);
-            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1: record %2 is %3: %4")
-                                                   .arg(step)
-                                                   .arg(it.key())
-                                                   .arg(describe(it.value()), why)));
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("step %1: record %2 is %3: %4")
+                                    .arg(step)
+                                    .arg(it.key())
+                                    .arg(describe(it.value()), why)));
             ++changes;
         }
         before = after;

@@ -3,7 +3,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 // Every input of the template fuzzer's seed corpus, and the shipped
 // template, through the same entry as the fuzzer, so this suite and the

@@ -1,11 +1,11 @@
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "store/RecordList.h"
 #include "store/Store.h"
-#include "TempWorkDir.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class TestRecordList : public QObject
 {
@@ -81,16 +81,36 @@ void TestRecordList::valuesReadAsSqliteWritesThem_data()
     QTest::addColumn<QString>("literal");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("integer") << "KA1H" << "120" << "120";
-    QTest::newRow("negative 64-bit") << "CNT" << "-9007199254740993" << "-9007199254740993";
-    QTest::newRow("whole real keeps its point") << "TG" << "60.0" << "60.0";
-    QTest::newRow("real") << "TG" << "59.8" << "59.8";
-    QTest::newRow("negative real") << "TG" << "-0.1" << "-0.1";
-    QTest::newRow("large real") << "TG" << "1e20" << "1.0e+20";
-    QTest::newRow("text with quote and marks") << "MEM" << "'O''Brien ○×　頭痛'" << "O'Brien ○×　頭痛";
-    QTest::newRow("outside the basic plane") << "MEM" << "'血圧😀'" << "血圧😀";
-    QTest::newRow("empty text") << "MEM" << "''" << "";
-    QTest::newRow("NULL") << "KA1L" << "NULL" << "";
+    QTest::newRow("integer") << "KA1H"
+                             << "120"
+                             << "120";
+    QTest::newRow("negative 64-bit") << "CNT"
+                                     << "-9007199254740993"
+                                     << "-9007199254740993";
+    QTest::newRow("whole real keeps its point") << "TG"
+                                                << "60.0"
+                                                << "60.0";
+    QTest::newRow("real") << "TG"
+                          << "59.8"
+                          << "59.8";
+    QTest::newRow("negative real") << "TG"
+                                   << "-0.1"
+                                   << "-0.1";
+    QTest::newRow("large real") << "TG"
+                                << "1e20"
+                                << "1.0e+20";
+    QTest::newRow("text with quote and marks") << "MEM"
+                                               << "'O''Brien ○×　頭痛'"
+                                               << "O'Brien ○×　頭痛";
+    QTest::newRow("outside the basic plane") << "MEM"
+                                             << "'血圧😀'"
+                                             << "血圧😀";
+    QTest::newRow("empty text") << "MEM"
+                                << "''"
+                                << "";
+    QTest::newRow("NULL") << "KA1L"
+                          << "NULL"
+                          << "";
 }
 
 void TestRecordList::valuesReadAsSqliteWritesThem()

@@ -1,15 +1,17 @@
+#include "RecordRows.h"
+#include "RecordingNotifier.h"
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "RecordingNotifier.h"
 #include "store/Store.h"
-#include "TempWorkDir.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -42,7 +44,16 @@ void fillSlots(Store &store, const QStringList &values)
         store.sa(Store::FirstValueSlot + i) = values.value(i);
 }
 
-const QString SampleRow = QStringLiteral("1|記入例|140|80|60|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|59.8|○|NULL|NULL|○|NULL|NULL|記入例");
+// The sample record as rows() gives it back.
+QString sampleRow()
+{
+    QStringList cells = RecordRows::sample.split(QLatin1Char('|'));
+    for (QString &cell : cells) {
+        if (cell.isEmpty())
+            cell = QStringLiteral("NULL");
+    }
+    return cells.join(QLatin1Char('|'));
+}
 
 } // namespace
 
@@ -87,7 +98,7 @@ void TestStore::newFileIsProvisioned()
     store.uqCdb();
     QVERIFY(QFile::exists(dir.file(QStringLiteral("SQDB.DB"))));
     QCOMPARE(rows(dm, QStringLiteral("select count(*) from AAATST")), QStringList{QStringLiteral("22")});
-    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
     QCOMPARE(rows(dm, QStringLiteral("select typeof(TG) from IBPLG")), QStringList{QStringLiteral("real")});
     QCOMPARE(store.stdb, QStringLiteral("csq"));
     QCOMPARE(store.stnm, QStringLiteral("IBPLG"));
@@ -123,7 +134,7 @@ void TestStore::emptyTableGetsSampleRowAgain()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
 }
 
 void TestStore::fileWithTablesButNoDictionaryIsAnError()
@@ -180,18 +191,29 @@ void TestStore::statementTexts_data()
     QTest::addColumn<QString>("swh");
     QTest::addColumn<QString>("expected");
 
-    const QString names = QStringLiteral(
-        "CNT, DT, KA1H, KA1L, KA1M, KA2H, KA2L, KA2M, KY1H, KY1L, KY1M, KY2H, KY2L, KY2M, TG, SJ1, SJ2, SJ3, FYA, FYH, FYY, MEM");
-    QTest::newRow("select, no clause") << 1 << QString() << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG");
+    const QString names = RecordRows::columns.join(QStringLiteral(", "));
+    QTest::newRow("select, no clause") << 1 << QString()
+                                       << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG");
     QTest::newRow("select, ordered") << 1 << QStringLiteral(" order by CNT ")
-                                     << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG order by CNT ");
+                                     << QStringLiteral(" select ") + names
+            + QStringLiteral(" from IBPLG order by CNT ");
     QTest::newRow("insert") << 2 << QString()
                             << QStringLiteral(" insert into IBPLG ( ") + names
-            + QStringLiteral(" ) values ( 3, '2024/05/10', 120, 80, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 59.8, '○', NULL, NULL, NULL, NULL, NULL, 'it''s' ) ");
+            + QStringLiteral(" ) values ( 3, '2024/05/10', 120, 80, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "NULL, NULL, 59.8, '○', NULL, NULL, NULL, NULL, NULL, 'it''s' ) ");
     QTest::newRow("update") << 3 << QStringLiteral(" where cnt = 3")
-                            << QStringLiteral(" update IBPLG set CNT = 3, DT = '2024/05/10', KA1H = 120, KA1L = 80, KA1M = NULL, KA2H = NULL, KA2L = NULL, KA2M = NULL, KY1H = NULL, KY1L = NULL, KY1M = NULL, KY2H = NULL, KY2L = NULL, KY2M = NULL, TG = 59.8, SJ1 = '○', SJ2 = NULL, SJ3 = NULL, FYA = NULL, FYH = NULL, FYY = NULL, MEM = 'it''s' where cnt = 3");
-    QTest::newRow("create") << 6 << QString()
-                            << QStringLiteral(" create table if not exists IBPLG( CNT integer,  DT nchar (10) ,  KA1H integer,  KA1L integer,  KA1M integer,  KA2H integer,  KA2L integer,  KA2M integer,  KY1H integer,  KY1L integer,  KY1M integer,  KY2H integer,  KY2L integer,  KY2M integer,  TG real,  SJ1 nchar (2) ,  SJ2 nchar (2) ,  SJ3 nchar (2) ,  FYA nchar (2) ,  FYH nchar (2) ,  FYY nchar (2) ,  MEM nchar (200) ) ");
+                            << QStringLiteral(
+                                   " update IBPLG set CNT = 3, DT = '2024/05/10', KA1H = 120, KA1L = 80, KA1M = NULL, "
+                                   "KA2H = NULL, KA2L = NULL, KA2M = NULL, KY1H = NULL, KY1L = NULL, KY1M = NULL, KY2H "
+                                   "= NULL, KY2L = NULL, KY2M = NULL, TG = 59.8, SJ1 = '○', SJ2 = NULL, SJ3 = NULL, "
+                                   "FYA = NULL, FYH = NULL, FYY = NULL, MEM = 'it''s' where cnt = 3");
+    QTest::newRow("create")
+        << 6 << QString()
+        << QStringLiteral(
+               " create table if not exists IBPLG( CNT integer,  DT nchar (10) ,  KA1H integer,  KA1L integer,  KA1M "
+               "integer,  KA2H integer,  KA2L integer,  KA2M integer,  KY1H integer,  KY1L integer,  KY1M integer,  "
+               "KY2H integer,  KY2L integer,  KY2M integer,  TG real,  SJ1 nchar (2) ,  SJ2 nchar (2) ,  SJ3 nchar (2) "
+               ",  FYA nchar (2) ,  FYH nchar (2) ,  FYY nchar (2) ,  MEM nchar (200) ) ");
 }
 
 void TestStore::statementTexts()
@@ -203,7 +225,29 @@ void TestStore::statementTexts()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store, {QStringLiteral("3"), QStringLiteral("2024/05/10"), QStringLiteral("120"), QStringLiteral("80"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("59.8"), QStringLiteral("○"), {}, {}, {}, {}, {}, QStringLiteral("it's")});
+    fillSlots(store,
+              {QStringLiteral("3"),
+               QStringLiteral("2024/05/10"),
+               QStringLiteral("120"),
+               QStringLiteral("80"),
+               {},
+               {},
+               {},
+               {},
+               {},
+               {},
+               {},
+               {},
+               {},
+               {},
+               QStringLiteral("59.8"),
+               QStringLiteral("○"),
+               {},
+               {},
+               {},
+               {},
+               {},
+               QStringLiteral("it's")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = swh;
     store.ucSql(id);
@@ -232,7 +276,8 @@ void TestStore::ucNul_data()
     QTest::newRow("two points") << QStringLiteral("1.2.3") << 1 << 0 << false << QStringLiteral("1.2.3");
     QTest::newRow("letters") << QStringLiteral("abc") << 1 << 0 << false << QStringLiteral("abc");
     QTest::newRow("full-width digits") << QStringLiteral("１２０") << 1 << 0 << false << QStringLiteral("１２０");
-    QTest::newRow("injection") << QStringLiteral("1); drop table IBPLG; --") << 1 << 0 << false << QStringLiteral("1); drop table IBPLG; --");
+    QTest::newRow("injection") << QStringLiteral("1); drop table IBPLG; --") << 1 << 0 << false
+                               << QStringLiteral("1); drop table IBPLG; --");
     QTest::newRow("quote doubled") << QStringLiteral("it's") << 2 << 10 << true << QStringLiteral("'it''s'");
     QTest::newRow("cut before doubling") << QStringLiteral("ab'cd") << 2 << 3 << true << QStringLiteral("'ab'''");
     QTest::newRow("cut keeps pairs whole") << QStringLiteral("a😀b") << 2 << 2 << true << QStringLiteral("'a'");
@@ -257,13 +302,16 @@ void TestStore::insertRoundTrip_data()
     QTest::addColumn<QString>("stored");
 
     QTest::newRow("reading with zeros") << QStringLiteral("KA1H") << QStringLiteral("007") << QStringLiteral("7");
-    QTest::newRow("weight keeps its decimal") << QStringLiteral("TG") << QStringLiteral("60.0") << QStringLiteral("60.0");
+    QTest::newRow("weight keeps its decimal")
+        << QStringLiteral("TG") << QStringLiteral("60.0") << QStringLiteral("60.0");
     QTest::newRow("weight with zero") << QStringLiteral("TG") << QStringLiteral("05.5") << QStringLiteral("5.5");
     QTest::newRow("whole weight") << QStringLiteral("TG") << QStringLiteral("60") << QStringLiteral("60.0");
     QTest::newRow("empty is NULL") << QStringLiteral("KA1H") << QString() << QString();
-    QTest::newRow("quote intact") << QStringLiteral("MEM") << QStringLiteral("O'Neil, 'x'") << QStringLiteral("O'Neil, 'x'");
+    QTest::newRow("quote intact") << QStringLiteral("MEM") << QStringLiteral("O'Neil, 'x'")
+                                  << QStringLiteral("O'Neil, 'x'");
     QTest::newRow("emoji") << QStringLiteral("MEM") << QStringLiteral("良い😀") << QStringLiteral("良い😀");
-    QTest::newRow("long memo cut") << QStringLiteral("MEM") << QString(100000, QLatin1Char('a')) << QString(200, QLatin1Char('a'));
+    QTest::newRow("long memo cut") << QStringLiteral("MEM") << QString(100000, QLatin1Char('a'))
+                                   << QString(200, QLatin1Char('a'));
 }
 
 void TestStore::insertRoundTrip()
@@ -276,8 +324,7 @@ void TestStore::insertRoundTrip()
     Store store(dm, nullptr);
     store.uqCdb();
     fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
-    const QStringList all = QStringLiteral("CNT DT KA1H KA1L KA1M KA2H KA2L KA2M KY1H KY1L KY1M KY2H KY2L KY2M TG SJ1 SJ2 SJ3 FYA FYH FYY MEM").split(QLatin1Char(' '));
-    store.sa(Store::FirstValueSlot + int(all.indexOf(column))) = typed;
+    store.sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(column))) = typed;
     store.stnm = QStringLiteral("IBPLG");
     store.ucSql(2);
     QVERIFY(store.uexSql());
@@ -301,7 +348,7 @@ void TestStore::nonNumberGivesTheStatementUp()
     QVERIFY(store.rejection().contains(QStringLiteral("KA1H")));
     QVERIFY(store.rejection().contains(QStringLiteral("abc")));
     QVERIFY(!store.uexSql());
-    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
 }
 
 void TestStore::failedStatementRollsBack()
@@ -317,7 +364,8 @@ void TestStore::failedStatementRollsBack()
     const QByteArray before = fileHash(dir.file(QStringLiteral("SQDB.DB")));
     dm.connect(QStringLiteral("SQDB.DB"));
     // Fails on the second row after the first was changed: none of it may stay.
-    store.sqw = QStringLiteral(" update IBPLG set KA1H = case when CNT = 2 then abs(-9223372036854775807 - 1) else 1 end ");
+    store.sqw =
+        QStringLiteral(" update IBPLG set KA1H = case when CNT = 2 then abs(-9223372036854775807 - 1) else 1 end ");
     QVERIFY(!store.uexSql());
     QVERIFY(!store.lastError().isEmpty());
     store.sqw = QStringLiteral(" insert into IBPLG ( CNT, NOPE ) values ( 9, 1 ) ");

@@ -1,7 +1,7 @@
 // Starts the real window on a small made-up log and saves a picture of it.
 #include "app/Application.h"
-#include "entry/steppers/Clock.h"
 #include "app/TBPLGF.h"
+#include "entry/steppers/Clock.h"
 #include "store/Tdm.h"
 
 #include <QDir>
@@ -30,8 +30,12 @@ int main(int argc, char **argv)
                                   "values (%1, '%2', %3, %4, %5, %6, %7, %8, %9, '○', '○', '散歩した')")
                        .arg(i + 3)
                        .arg(QDate(2024, 5, 3).addDays(i).toString(QStringLiteral("yyyy/MM/dd")))
-                       .arg(128 + i % 5).arg(82 - i % 3).arg(64 + i % 4)
-                       .arg(124 + i % 4).arg(80 - i % 2).arg(62 + i % 3)
+                       .arg(128 + i % 5)
+                       .arg(82 - i % 3)
+                       .arg(64 + i % 4)
+                       .arg(124 + i % 4)
+                       .arg(80 - i % 2)
+                       .arg(62 + i % 3)
                        .arg(59.0 + i * 0.2, 0, 'f', 1));
         }
         window.findChild<QWidget *>(QStringLiteral("dgpa"))->setFocus();

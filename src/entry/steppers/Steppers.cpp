@@ -85,8 +85,7 @@ QString tenthsRangeMessage()
 QStringView tenthsText(const QString &sn, qsizetype point)
 {
     const qsizetype at = point + 1;
-    const bool pair = at + 1 < sn.size() && sn.at(at).isHighSurrogate()
-                      && sn.at(at + 1).isLowSurrogate();
+    const bool pair = at + 1 < sn.size() && sn.at(at).isHighSurrogate() && sn.at(at + 1).isLowSurrogate();
     return QStringView(sn).mid(at, pair ? 2 : 1);
 }
 
@@ -124,8 +123,7 @@ QString tenthsToText(int ix)
 
 namespace Steppers {
 
-void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods,
-          const std::function<void(const QString &)> &inform)
+void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods, const std::function<void(const QString &)> &inform)
 {
     if (sdt.isEmpty())
         sdt = Clock::todayText();

@@ -12,8 +12,7 @@ namespace Steppers {
 // Up gives the earlier day, Down the later; exactly Shift steps a calendar
 // month. Empty text starts from today. A text that is no date is kept and
 // inform() gets "日付を確認してください".
-void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods,
-          const std::function<void(const QString &)> &inform);
+void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods, const std::function<void(const QString &)> &inform);
 
 // Whole numbers, one per key. Throws AppError on a text that is no integer
 // or a step past the 32-bit range; sn is then unchanged.

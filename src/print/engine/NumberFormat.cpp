@@ -7,7 +7,8 @@ namespace report {
 
 std::optional<NumberFormat> NumberFormat::parse(const QString &format)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^((?:[^%]|%%)*)%(-?)(\d*)(?:\.(\d+))?([dfn])((?:[^%]|%%)*)$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^((?:[^%]|%%)*)%(-?)(\d*)(?:\.(\d+))?([dfn])((?:[^%]|%%)*)$)"));
     const auto match = pattern.match(format);
     if (!match.hasMatch())
         return std::nullopt;
@@ -41,7 +42,7 @@ QString NumberFormat::format(double value) const
     if (m_conversion == 'd' && m_precision > 0) {
         const bool negative = digits.startsWith(u'-');
         digits = (negative ? QStringLiteral("-") : QString())
-                 + digits.mid(negative ? 1 : 0).rightJustified(m_precision, u'0');
+            + digits.mid(negative ? 1 : 0).rightJustified(m_precision, u'0');
     }
     if (m_conversion == 'n') {
         const qsizetype point = digits.indexOf(u'.');

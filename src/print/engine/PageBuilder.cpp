@@ -210,9 +210,8 @@ QList<BoundBand> ReportBuilder::Impl::bindBands(const ReportPage &page, BandKind
         }
         result.append(bound);
     }
-    std::stable_sort(result.begin(), result.end(), [](const BoundBand &a, const BoundBand &b) {
-        return a.band->rect.top() < b.band->rect.top();
-    });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const BoundBand &a, const BoundBand &b) { return a.band->rect.top() < b.band->rect.top(); });
     return result;
 }
 

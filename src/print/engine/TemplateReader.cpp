@@ -54,7 +54,8 @@ class Attributes
 {
 public:
     explicit Attributes(const QXmlStreamReader &xml)
-        : m_attributes(xml.attributes()), m_line(xml.lineNumber())
+        : m_attributes(xml.attributes()),
+          m_line(xml.lineNumber())
     {
     }
 
@@ -95,7 +96,7 @@ public:
         return choice<bool>(name, {{"True", true}, {"False", false}}, absent);
     }
 
-    template <typename T>
+    template<typename T>
     T choice(QLatin1StringView name, std::initializer_list<std::pair<const char *, T>> values, T absent) const
     {
         if (!has(name))
@@ -113,8 +114,7 @@ public:
 
     [[noreturn]] void fail(QLatin1StringView name, const QString &expected) const
     {
-        throw ReadError{m_line, QStringLiteral("%1 \"%2\" is not %3")
-                                    .arg(name, m_attributes.value(name), expected)};
+        throw ReadError{m_line, QStringLiteral("%1 \"%2\" is not %3").arg(name, m_attributes.value(name), expected)};
     }
 
     qint64 line() const { return m_line; }
@@ -207,7 +207,7 @@ const std::initializer_list<std::pair<const char *, ViewKind>> viewElements = {
     {"TfrxLineView", ViewKind::Line},
 };
 
-template <typename T>
+template<typename T>
 std::optional<T> elementKind(QStringView name, std::initializer_list<std::pair<const char *, T>> table)
 {
     for (const auto &[element, kind] : table) {
@@ -276,10 +276,9 @@ ReportPage TemplateReader::readPage()
     page.orientation = a.choice<Orientation>(
         "Orientation"_L1, {{"poPortrait", Orientation::Portrait}, {"poLandscape", Orientation::Landscape}},
         page.orientation);
-    page.margins = QMarginsF(a.number("LeftMargin"_L1, page.margins.left()),
-                             a.number("TopMargin"_L1, page.margins.top()),
-                             a.number("RightMargin"_L1, page.margins.right()),
-                             a.number("BottomMargin"_L1, page.margins.bottom()));
+    page.margins =
+        QMarginsF(a.number("LeftMargin"_L1, page.margins.left()), a.number("TopMargin"_L1, page.margins.top()),
+                  a.number("RightMargin"_L1, page.margins.right()), a.number("BottomMargin"_L1, page.margins.bottom()));
     page.font = readFont(a, page.font);
     while (m_xml.readNextStartElement()) {
         if (const auto kind = elementKind(m_xml.name(), bandElements))

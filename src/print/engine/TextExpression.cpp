@@ -9,10 +9,8 @@ namespace report {
 namespace {
 
 const std::pair<QLatin1StringView, AggregateFunction> functions[] = {
-    {QLatin1StringView("SUM"), AggregateFunction::Sum},
-    {QLatin1StringView("AVG"), AggregateFunction::Avg},
-    {QLatin1StringView("MIN"), AggregateFunction::Min},
-    {QLatin1StringView("MAX"), AggregateFunction::Max},
+    {QLatin1StringView("SUM"), AggregateFunction::Sum},     {QLatin1StringView("AVG"), AggregateFunction::Avg},
+    {QLatin1StringView("MIN"), AggregateFunction::Min},     {QLatin1StringView("MAX"), AggregateFunction::Max},
     {QLatin1StringView("COUNT"), AggregateFunction::Count},
 };
 
@@ -72,9 +70,8 @@ TextPart expressionPart(const QString &expression, QString *error)
         return {};
     }
     const QString name = call.captured(1);
-    const auto *function = std::find_if(std::begin(functions), std::end(functions), [&](const auto &f) {
-        return name.compare(f.first, Qt::CaseInsensitive) == 0;
-    });
+    const auto *function = std::find_if(std::begin(functions), std::end(functions),
+                                        [&](const auto &f) { return name.compare(f.first, Qt::CaseInsensitive) == 0; });
     if (function == std::end(functions)) {
         *error = QStringLiteral("不明な関数 %1 [%2]").arg(name, expression);
         return {};

@@ -9,6 +9,9 @@ inline constexpr qreal mmPerUnit = 25.4 / 96.0;
 inline constexpr qreal pointsPerUnit = 72.0 / 96.0;
 inline constexpr qreal mmPerPoint = 25.4 / 72.0;
 
-constexpr qreal mmFromUnits(qreal units) { return units * mmPerUnit; }
+constexpr qreal mmFromUnits(qreal units)
+{
+    return units * mmPerUnit;
+}
 
 } // namespace report

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "RecordRows.h"
 #include "print/engine/Dataset.h"
 #include "print/engine/PreparedReport.h"
 #include "print/engine/Units.h"
@@ -31,13 +32,7 @@ inline QString units(qreal mm)
 }
 
 // The record list's columns, as the program publishes them to the report.
-inline const QStringList recordFields = {
-    QStringLiteral("CNT"),  QStringLiteral("DT"),   QStringLiteral("KA1H"), QStringLiteral("KA1L"),
-    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
-    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
-    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"),   QStringLiteral("SJ1"),
-    QStringLiteral("SJ2"),  QStringLiteral("SJ3"),  QStringLiteral("FYA"),  QStringLiteral("FYH"),
-    QStringLiteral("FYY"),  QStringLiteral("MEM")};
+inline const QStringList &recordFields = RecordRows::columns;
 
 // The twelve reading columns, in the order of the report's grid.
 inline const QStringList readingFields = recordFields.mid(2, 12);

@@ -1,8 +1,8 @@
-#include <QtTest>
+#include <QTest>
 
+#include "TestPaths.h"
 #include "print/engine/BuiltinTemplate.h"
 #include "print/engine/TemplateReader.h"
-#include "TestPaths.h"
 
 using namespace report;
 
@@ -20,8 +20,8 @@ struct Column
 };
 
 const Column grid[] = {
-    {"DT", 0, 24},     {"KA1H", 24, 36},   {"KA1L", 36, 46},   {"KA1M", 46, 54},  {"KA2H", 54, 64},
-    {"KA2L", 64, 74},  {"KA2M", 74, 82},   {"KY1H", 82, 94},   {"KY1L", 94, 104}, {"KY1M", 104, 112},
+    {"DT", 0, 24},      {"KA1H", 24, 36},   {"KA1L", 36, 46},   {"KA1M", 46, 54},  {"KA2H", 54, 64},
+    {"KA2L", 64, 74},   {"KA2M", 74, 82},   {"KY1H", 82, 94},   {"KY1L", 94, 104}, {"KY1M", 104, 112},
     {"KY2H", 112, 122}, {"KY2L", 122, 132}, {"KY2M", 132, 140}, {"TG", 140, 150},  {"MEM", 150, 190},
 };
 
@@ -61,11 +61,21 @@ QList<Memo> expectedMemos()
 
     // Detail cells: font size and frame per column.
     const QHash<QString, std::pair<qreal, int>> detail = {
-        {"DT", {12, bottom}},           {"KA1H", {14.25, right | bottom}}, {"KA1L", {14.25, right | bottom}},
-        {"KA1M", {14.25, right | bottom}}, {"KA2H", {12, right | bottom}},  {"KA2L", {12, right | bottom}},
-        {"KA2M", {12, bottom}},         {"KY1H", {14.25, right | bottom}}, {"KY1L", {14.25, right | bottom}},
-        {"KY1M", {14.25, right | bottom}}, {"KY2H", {12, right | bottom}},  {"KY2L", {12, right | bottom}},
-        {"KY2M", {12, bottom}},         {"TG", {12, bottom}},              {"MEM", {12, bottom}},
+        {"DT", {12, bottom}},
+        {"KA1H", {14.25, right | bottom}},
+        {"KA1L", {14.25, right | bottom}},
+        {"KA1M", {14.25, right | bottom}},
+        {"KA2H", {12, right | bottom}},
+        {"KA2L", {12, right | bottom}},
+        {"KA2M", {12, bottom}},
+        {"KY1H", {14.25, right | bottom}},
+        {"KY1L", {14.25, right | bottom}},
+        {"KY1M", {14.25, right | bottom}},
+        {"KY2H", {12, right | bottom}},
+        {"KY2L", {12, right | bottom}},
+        {"KY2M", {12, bottom}},
+        {"TG", {12, bottom}},
+        {"MEM", {12, bottom}},
     };
     for (const Column &column : grid) {
         const QString field = column.field;
@@ -73,9 +83,16 @@ QList<Memo> expectedMemos()
         DisplayFormat format;
         if (field == "DT")
             format = {DisplayFormat::Kind::DateTime, "mm/dd"};
-        memos.append({"frxDBDataset1" + field, "MasterData1", {column.from, 0, column.to - column.from, 7},
-                      QStringLiteral("[frxDBDataset1.\"%1\"]").arg(field), points,
-                      field == "MEM" ? HAlign::Left : c, VAlign::Bottom, sides, 1, format});
+        memos.append({"frxDBDataset1" + field,
+                      "MasterData1",
+                      {column.from, 0, column.to - column.from, 7},
+                      QStringLiteral("[frxDBDataset1.\"%1\"]").arg(field),
+                      points,
+                      field == "MEM" ? HAlign::Left : c,
+                      VAlign::Bottom,
+                      sides,
+                      1,
+                      format});
     }
 
     struct SummaryLine
@@ -101,8 +118,16 @@ QList<Memo> expectedMemos()
     for (const SummaryLine &line : lines) {
         auto cell = [&](const QString &name, qreal from, qreal to, const QString &text, int sides, int width,
                         const DisplayFormat &format) {
-            memos.append({name, "ReportSummary1", {from, line.y, to - from, 7}, text, 14.25, c, VAlign::Center,
-                          sides, width, format});
+            memos.append({name,
+                          "ReportSummary1",
+                          {from, line.y, to - from, 7},
+                          text,
+                          14.25,
+                          c,
+                          VAlign::Center,
+                          sides,
+                          width,
+                          format});
         };
         cell(line.labelName, 0, 24, line.label, line.labelSides, line.labelWidth, {});
         for (int i = 0; i < 12; ++i) {

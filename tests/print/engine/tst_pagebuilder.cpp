@@ -1,10 +1,10 @@
-#include <QtTest>
+#include <QTest>
 
 #include "EngineTestSupport.h"
+#include "TestPaths.h"
 #include "print/engine/PageBuilder.h"
 #include "print/engine/PageSource.h"
 #include "print/engine/TemplateReader.h"
-#include "TestPaths.h"
 
 using namespace report;
 
@@ -89,11 +89,21 @@ private slots:
         QTest::addColumn<QString>("average");
         QTest::addColumn<QString>("highest");
         QTest::addColumn<QString>("lowest");
-        QTest::newRow("empty values skipped") << QStringList{"120", "", "130"} << "125" << "130" << "120";
-        QTest::newRow("half rounds up") << QStringList{"120", "121"} << "121" << "121" << "120";
-        QTest::newRow("single digit padded") << QStringList{"5", "6"} << " 6" << " 6" << " 5";
-        QTest::newRow("all empty") << QStringList{"", ""} << " 0" << " 0" << " 0";
-        QTest::newRow("one value") << QStringList{"", "72"} << "72" << "72" << "72";
+        QTest::newRow("empty values skipped") << QStringList{"120", "", "130"} << "125"
+                                              << "130"
+                                              << "120";
+        QTest::newRow("half rounds up") << QStringList{"120", "121"} << "121"
+                                        << "121"
+                                        << "120";
+        QTest::newRow("single digit padded") << QStringList{"5", "6"} << " 6"
+                                             << " 6"
+                                             << " 5";
+        QTest::newRow("all empty") << QStringList{"", ""} << " 0"
+                                   << " 0"
+                                   << " 0";
+        QTest::newRow("one value") << QStringList{"", "72"} << "72"
+                                   << "72"
+                                   << "72";
     }
 
     void aggregatesOfOneColumn()
@@ -229,8 +239,8 @@ private slots:
                                       << QSizeF(297, 210) << QPageSize::A4;
         QTest::newRow("custom") << R"(PaperWidth="100" PaperHeight="150" PaperSize="256")" << QSizeF(100, 150)
                                 << QPageSize::Custom;
-        QTest::newRow("code and size disagree") << R"(PaperWidth="100" PaperHeight="150" PaperSize="9")"
-                                                << QSizeF(100, 150) << QPageSize::Custom;
+        QTest::newRow("code and size disagree")
+            << R"(PaperWidth="100" PaperHeight="150" PaperSize="9")" << QSizeF(100, 150) << QPageSize::Custom;
     }
 
     void paper()
@@ -252,16 +262,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("field in summary") << R"(last [ds."B"])" << "last z";
-        QTest::newRow("sum with band in text") << R"(Total: [SUM(<ds."A">,MasterData1)] kg)" << "Total: 7 kg";
-        QTest::newRow("lower case") << R"([sum(<ds."A">)])" << "7";
-        QTest::newRow("average") << R"([Avg(<ds."A">)])" << "2.33333333333333";
-        QTest::newRow("min and max") << R"([MIN(<ds."A">)]..[max(<ds."A">)])" << "1..4";
-        QTest::newRow("count rows") << "[COUNT(MasterData1)] rows" << "4 rows";
-        QTest::newRow("count values") << R"([Count(<ds."A">)])" << "3";
-        QTest::newRow("angle field") << R"([<ds."B">])" << "z";
-        QTest::newRow("unquoted field") << "[ds.B]" << "z";
-        QTest::newRow("line break") << "a\r\nb" << "a\r\nb";
+        QTest::newRow("field in summary") << R"(last [ds."B"])"
+                                          << "last z";
+        QTest::newRow("sum with band in text") << R"(Total: [SUM(<ds."A">,MasterData1)] kg)"
+                                               << "Total: 7 kg";
+        QTest::newRow("lower case") << R"([sum(<ds."A">)])"
+                                    << "7";
+        QTest::newRow("average") << R"([Avg(<ds."A">)])"
+                                 << "2.33333333333333";
+        QTest::newRow("min and max") << R"([MIN(<ds."A">)]..[max(<ds."A">)])"
+                                     << "1..4";
+        QTest::newRow("count rows") << "[COUNT(MasterData1)] rows"
+                                    << "4 rows";
+        QTest::newRow("count values") << R"([Count(<ds."A">)])"
+                                      << "3";
+        QTest::newRow("angle field") << R"([<ds."B">])"
+                                     << "z";
+        QTest::newRow("unquoted field") << "[ds.B]"
+                                        << "z";
+        QTest::newRow("line break") << "a\r\nb"
+                                    << "a\r\nb";
     }
 
     void expressions()
@@ -306,9 +326,10 @@ private slots:
         }
         memos += R"(<TfrxMemoView Name="Bad" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%q" Text="1"/>)";
         memos += R"(<TfrxMemoView Name="Good" Text="ok [ds.&quot;A&quot;]"/>)";
-        const ReadResult read = readTemplate(reportTemplate(
-            R"(<TfrxMasterData Name="MasterData1" Height="20" DataSetName="ds"/>)"
-            R"(<TfrxReportSummary Name="Summary" Height="20" Top="100">)" + memos + "</TfrxReportSummary>"));
+        const ReadResult read =
+            readTemplate(reportTemplate(R"(<TfrxMasterData Name="MasterData1" Height="20" DataSetName="ds"/>)"
+                                        R"(<TfrxReportSummary Name="Summary" Height="20" Top="100">)"
+                                        + memos + "</TfrxReportSummary>"));
         QVERIFY2(read.definition, qPrintable(read.error));
         const TableDataset ds({"A", "B"}, {{"1", "x"}, {"2", "y"}});
         const PreparedReport report = build(*read.definition, {{"ds", &ds}});
@@ -401,8 +422,8 @@ private slots:
 
     void unknownDatasetOfDataBand()
     {
-        const ReadResult read = readTemplate(
-            reportTemplate(R"(<TfrxMasterData Name="MasterData1" Height="20" DataSetName="gone"/>)"));
+        const ReadResult read =
+            readTemplate(reportTemplate(R"(<TfrxMasterData Name="MasterData1" Height="20" DataSetName="gone"/>)"));
         QVERIFY2(read.definition, qPrintable(read.error));
         const PreparedReport report = build(*read.definition, {});
         QCOMPARE(report.errors, QStringList{"MasterData1: 不明なデータセット \"gone\""});

@@ -1,15 +1,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include "EngineTestSupport.h"
+#include "TempWorkDir.h"
+#include "TestPaths.h"
 #include "print/engine/PageBuilder.h"
 #include "print/engine/PageSource.h"
 #include "print/engine/Renderer.h"
-#include "TempWorkDir.h"
 #include "print/engine/TemplateReader.h"
-#include "TestPaths.h"
 
 using namespace report;
 

@@ -1,9 +1,9 @@
-#include <QtTest>
+#include <QTest>
 
 #include "EngineTestSupport.h"
-#include "print/engine/TemplateReader.h"
 #include "TempWorkDir.h"
 #include "TestPaths.h"
+#include "print/engine/TemplateReader.h"
 
 using namespace report;
 
@@ -110,17 +110,18 @@ private slots:
         };
         const auto memo = [](const char *attributes) {
             return reportTemplate(
-                QStringLiteral("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A' %1/></TfrxMasterData>").arg(attributes));
+                QStringLiteral("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A' %1/></TfrxMasterData>")
+                    .arg(attributes));
         };
         QTest::newRow("empty") << QByteArray() << 1 << "";
         QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1 << "";
         QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << 2
                                       << "not a report template: the root element is <html>";
-        QTest::newRow("unknown encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n<TfrxReport/>")
-                                          << 1 << "unknown encoding \"x-nonsense\"";
-        QTest::newRow("no report page")
-            << QByteArray("<TfrxReport>\n<TfrxDialogPage Name='D'/>\n</TfrxReport>\n") << 3
-            << "the template holds no report page";
+        QTest::newRow("unknown encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n<TfrxReport/>") << 1
+            << "unknown encoding \"x-nonsense\"";
+        QTest::newRow("no report page") << QByteArray("<TfrxReport>\n<TfrxDialogPage Name='D'/>\n</TfrxReport>\n") << 3
+                                        << "the template holds no report page";
         QTest::newRow("mismatched end tag")
             << reportTemplate("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A'/>\n</TfrxPageHeader>") << 7 << "";
         QTest::newRow("number") << band("Height='abc'") << 5 << "Height \"abc\" is not a number";

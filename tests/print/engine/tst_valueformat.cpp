@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "print/engine/ValueFormat.h"
 
@@ -73,20 +73,48 @@ private slots:
         const int date = int(DisplayFormat::Kind::DateTime);
         const int number = int(DisplayFormat::Kind::Numeric);
         const int text = int(DisplayFormat::Kind::Text);
-        QTest::newRow("month and day") << date << "mm/dd" << "2024/05/01" << "05/01";
-        QTest::newRow("short date text") << date << "mm/dd" << "2024/5/1" << "05/01";
-        QTest::newRow("ISO date") << date << "mm/dd" << "2024-12-31" << "12/31";
-        QTest::newRow("sample row") << date << "mm/dd" << "記入例" << "記入例";
-        QTest::newRow("empty date") << date << "mm/dd" << "" << "";
-        QTest::newRow("no such month") << date << "mm/dd" << "2024/13/01" << "2024/13/01";
-        QTest::newRow("single letters and text") << date << "yyyy年m月d日" << "2024/05/01" << "2024年5月1日";
-        QTest::newRow("time") << date << "yy/mm/dd hh:nn" << "2024/05/01 7:05:09" << "24/05/01 07:05";
-        QTest::newRow("quoted text") << date << "d \"day\"" << "2024/05/09" << "9 day";
-        QTest::newRow("number text") << number << "%2.0f" << "7" << " 7";
-        QTest::newRow("number with blanks") << number << "%2.0f" << " 72 " << "72";
-        QTest::newRow("not a number") << number << "%2.0f" << "記入例" << "記入例";
-        QTest::newRow("empty number") << number << "%2.0f" << "" << "";
-        QTest::newRow("no format") << text << "" << "59.8" << "59.8";
+        QTest::newRow("month and day") << date << "mm/dd"
+                                       << "2024/05/01"
+                                       << "05/01";
+        QTest::newRow("short date text") << date << "mm/dd"
+                                         << "2024/5/1"
+                                         << "05/01";
+        QTest::newRow("ISO date") << date << "mm/dd"
+                                  << "2024-12-31"
+                                  << "12/31";
+        QTest::newRow("sample row") << date << "mm/dd"
+                                    << "記入例"
+                                    << "記入例";
+        QTest::newRow("empty date") << date << "mm/dd"
+                                    << ""
+                                    << "";
+        QTest::newRow("no such month") << date << "mm/dd"
+                                       << "2024/13/01"
+                                       << "2024/13/01";
+        QTest::newRow("single letters and text") << date << "yyyy年m月d日"
+                                                 << "2024/05/01"
+                                                 << "2024年5月1日";
+        QTest::newRow("time") << date << "yy/mm/dd hh:nn"
+                              << "2024/05/01 7:05:09"
+                              << "24/05/01 07:05";
+        QTest::newRow("quoted text") << date << "d \"day\""
+                                     << "2024/05/09"
+                                     << "9 day";
+        QTest::newRow("number text") << number << "%2.0f"
+                                     << "7"
+                                     << " 7";
+        QTest::newRow("number with blanks") << number << "%2.0f"
+                                            << " 72 "
+                                            << "72";
+        QTest::newRow("not a number") << number << "%2.0f"
+                                      << "記入例"
+                                      << "記入例";
+        QTest::newRow("empty number") << number << "%2.0f"
+                                      << ""
+                                      << "";
+        QTest::newRow("no format") << text << ""
+                                   << "59.8"
+                                   << "59.8";
     }
 
     void fieldTexts()

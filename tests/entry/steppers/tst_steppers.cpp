@@ -93,10 +93,9 @@ void TestSteppers::dateStep_data()
     QTest::newRow("month up to feb end") << "2023/03/31" << up << shift << "2023/02/28" << false;
     QTest::newRow("month down to feb end") << "2024/01/31" << down << shift << "2024/02/29" << false;
     QTest::newRow("month down over year") << "2024/12/15" << down << shift << "2025/01/15" << false;
-    QTest::newRow("shift+ctrl is a day")
-        << "2024/03/31" << up << (shift | Qt::ControlModifier) << "2024/03/30" << false;
-    QTest::newRow("shift+alt is a day")
-        << "2024/03/31" << down << (shift | Qt::AltModifier) << "2024/04/01" << false;
+    QTest::newRow("shift+ctrl is a day") << "2024/03/31" << up << (shift | Qt::ControlModifier) << "2024/03/30"
+                                         << false;
+    QTest::newRow("shift+alt is a day") << "2024/03/31" << down << (shift | Qt::AltModifier) << "2024/04/01" << false;
     QTest::newRow("keypad shift is a month") << "2024/03/31" << up << (shift | keypad) << "2024/02/29" << false;
     QTest::newRow("keypad alone is a day") << "2024/03/31" << up << keypad << "2024/03/30" << false;
     QTest::newRow("down over year") << "2024/12/31" << down << none << "2025/01/01" << false;
@@ -121,8 +120,7 @@ void TestSteppers::dateStep()
     QStringList messages;
     Steppers::ucDt(text, key, mods, [&](const QString &m) { messages << m; });
     QCOMPARE(text, expected);
-    QCOMPARE(messages,
-             complains ? QStringList{QStringLiteral("日付を確認してください")} : QStringList{});
+    QCOMPARE(messages, complains ? QStringList{QStringLiteral("日付を確認してください")} : QStringList{});
 }
 
 // Rows for ucNm and ucNmB: an empty error means the step succeeds.
@@ -196,8 +194,7 @@ void TestSteppers::wholeStep_data()
     addErrorRow("full-width digits", "１２０", up, notInteger("１２０"));
     addErrorRow("decimal", "59.8", up, notInteger("59.8"));
     addErrorRow("beyond 32 bits", "2147483648", down, notInteger("2147483648"));
-    addErrorRow("far beyond 32 bits", "-99999999999999999999", up,
-                notInteger("-99999999999999999999"));
+    addErrorRow("far beyond 32 bits", "-99999999999999999999", up, notInteger("-99999999999999999999"));
 }
 
 void TestSteppers::tenthsStep_data()
@@ -211,12 +208,10 @@ void TestSteppers::tenthsStep_data()
     {
         const char *text, *up, *down;
     } steps[] = {
-        {"", "00.1", "-00.1"},        {"59.8", "59.9", "59.7"},     {"09.9", "10.0", "09.8"},
-        {"9.9", "10.0", "09.8"},      {"00.0", "00.1", "-00.1"},    {"-00.1", "00.0", "-00.2"},
-        {"-01.0", "-00.9", "-01.1"},  {"-9.9", "-09.8", "-10.0"},   {"5.5", "05.6", "05.4"},
-        {"99.9", "100.0", "99.8"},    {"100.0", "100.1", "99.9"},   {"40.0", "40.1", "39.9"},
-        {"59.85", "59.9", "59.7"},    {"-0.5", "-00.4", "-00.6"},   {"-10.0", "-09.9", "-10.1"},
-        {"+5.5", "05.6", "05.4"},
+        {"", "00.1", "-00.1"},     {"59.8", "59.9", "59.7"},   {"09.9", "10.0", "09.8"},    {"9.9", "10.0", "09.8"},
+        {"00.0", "00.1", "-00.1"}, {"-00.1", "00.0", "-00.2"}, {"-01.0", "-00.9", "-01.1"}, {"-9.9", "-09.8", "-10.0"},
+        {"5.5", "05.6", "05.4"},   {"99.9", "100.0", "99.8"},  {"100.0", "100.1", "99.9"},  {"40.0", "40.1", "39.9"},
+        {"59.85", "59.9", "59.7"}, {"-0.5", "-00.4", "-00.6"}, {"-10.0", "-09.9", "-10.1"}, {"+5.5", "05.6", "05.4"},
     };
     for (const auto &s : steps) {
         const QString text = QString::fromUtf8(s.text);
@@ -300,4 +295,4 @@ void TestSteppers::asciiNumber()
 }
 
 QTEST_GUILESS_MAIN(TestSteppers)
-#include "TestSteppers.moc"
+#include "tst_steppers.moc"

@@ -1,6 +1,6 @@
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "export/Cp932Writer.h"
-#include "TempWorkDir.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -35,14 +35,12 @@ void TestCp932Writer::line_data()
     QTest::newRow("emoji") << "😀" << QByteArray("?");
     QTest::newRow("emoji between") << "a😀b" << QByteArray("a?b");
     QTest::newRow("two unmappable") << "ĉ😀" << QByteArray("??");
-    QTest::newRow("lone high surrogate at end")
-        << QStringLiteral("a") + QChar(0xD83D) << QByteArray("a?");
+    QTest::newRow("lone high surrogate at end") << QStringLiteral("a") + QChar(0xD83D) << QByteArray("a?");
     QTest::newRow("lone high surrogate inside")
         << QStringLiteral("a") + QChar(0xD83D) + QLatin1Char('b') << QByteArray("a?b");
     QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDE00) + QLatin1Char('b') << QByteArray("a?b");
-    QTest::newRow("mixed record")
-        << "1,記入例,59.8,\u25CB,,\u0109x"
-        << QByteArray("1,\x8B\x4C\x93\xFC\x97\xE1,59.8,\x81\x9B,,?x");
+    QTest::newRow("mixed record") << "1,記入例,59.8,\u25CB,,\u0109x"
+                                  << QByteArray("1,\x8B\x4C\x93\xFC\x97\xE1,59.8,\x81\x9B,,?x");
 }
 
 void TestCp932Writer::line()
@@ -143,4 +141,4 @@ void TestCp932Writer::writeFailure()
 }
 
 QTEST_GUILESS_MAIN(TestCp932Writer)
-#include "TestCp932Writer.moc"
+#include "tst_cp932writer.moc"
