@@ -1,9 +1,9 @@
 #include "ImportRun.h"
 
-#include "core/AppError.h"
-#include "export/CsvImport.h"
 #include "Probe.h"
 #include "SilentNotifier.h"
+#include "core/AppError.h"
+#include "export/CsvImport.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"

@@ -36,8 +36,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (at || event->type() != QEvent::Paint || !watched->parent()
-            || !qobject_cast<PageView *>(watched->parent()))
+        if (at || event->type() != QEvent::Paint || !watched->parent() || !qobject_cast<PageView *>(watched->parent()))
             return false;
         qApp->removeEventFilter(this);
         QCoreApplication::sendEvent(watched, event);
@@ -63,7 +62,8 @@ int ours(const QString &dir, bool pdf)
     window.attach(dm);
     window.show();
     QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitFor([&] { return !window.findChild<QLabel *>(QStringLiteral("p02ModL"))->text().isEmpty(); }, 60000))
+    if (!QTest::qWaitFor([&] { return !window.findChild<QLabel *>(QStringLiteral("p02ModL"))->text().isEmpty(); },
+                         60000))
         return fail(QStringLiteral("the start-up did not load today's record"));
     auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pc"));
     tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("cts")));

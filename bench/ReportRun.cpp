@@ -160,10 +160,13 @@ private:
         if (item.count > 0) {
             QString text = page.textOf(item).toString();
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            strokes.append({text, box, {},
-                            horizontal(style.hAlign) | vertical(style.vAlign)
-                                | (style.wordWrap ? int(Qt::TextWordWrap) : 0),
-                            font(style.font), 0});
+            strokes.append(
+                {text,
+                 box,
+                 {},
+                 horizontal(style.hAlign) | vertical(style.vAlign) | (style.wordWrap ? int(Qt::TextWordWrap) : 0),
+                 font(style.font),
+                 0});
         }
         const report::FrameSides sides = style.frame;
         if (sides & report::FrameSide::Left)

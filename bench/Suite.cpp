@@ -102,8 +102,7 @@ QList<Figure> Suite::run(const QStringList &only)
     QList<Figure> figures;
     const std::pair<const char *, void (Suite::*)(QList<Figure> &)> parts[] = {
         {"save", &Suite::saveRoundTrip}, {"startup", &Suite::startUp}, {"csv", &Suite::csvExport},
-        {"import", &Suite::csvImport},
-        {"report", &Suite::report},      {"preview", &Suite::preview},
+        {"import", &Suite::csvImport},   {"report", &Suite::report},   {"preview", &Suite::preview},
     };
     for (const auto &[name, part] : parts) {
         if (only.isEmpty() || only.contains(QLatin1String(name)))
@@ -240,8 +239,8 @@ void Suite::csvImport(QList<Figure> &figures)
     const double garbageMs = median(garbageTimes);
     figures.append({QStringLiteral("CSV import into a fresh log, %L1 days").arg(MiddleLog), ms(logMs), QString(),
                     QString(), QStringLiteral("≤ 5000 ms"), logMs <= 5000});
-    figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %L1 days").arg(MiddleLog),
-                              median(ourGrowth), 0, 20));
+    figures.append(
+        peakFigure(QStringLiteral("CSV import peak memory rise, %L1 days").arg(MiddleLog), median(ourGrowth), 0, 20));
     figures.append({QStringLiteral("CSV import refusing %1 MB of garbage").arg(GarbageMb), ms(garbageMs), QString(),
                     QString(), QStringLiteral("≤ 1000 ms"), garbageMs <= 1000});
     figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %1 MB of garbage").arg(GarbageMb),
@@ -282,8 +281,9 @@ void Suite::preview(QList<Figure> &figures)
     for (int run = 0; run < m_runs; ++run) {
         for (int s = 0; s < 3; ++s) {
             const bool pdf = sizes[s] == CenturyLog && run == 0;
-            const ChildResult child = runChild(m_bench, pdf ? QStringList{QStringLiteral("preview"), QStringLiteral("pdf")}
-                                                            : QStringList{QStringLiteral("preview")},
+            const ChildResult child = runChild(m_bench,
+                                               pdf ? QStringList{QStringLiteral("preview"), QStringLiteral("pdf")}
+                                                   : QStringList{QStringLiteral("preview")},
                                                logDir(sizes[s]));
             times[s].append(child.value(QStringLiteral("first_page_ms")));
             if (sizes[s] == CenturyLog) {
@@ -297,10 +297,9 @@ void Suite::preview(QList<Figure> &figures)
     for (int s = 0; s < 3; ++s)
         firstPage[s] = median(times[s]);
     for (int s = 1; s < 3; ++s) {
-        figures.append(ratioFigure(QStringLiteral("Print button to first page painted, %L1 days (floor: %L2 days)")
-                                       .arg(sizes[s])
-                                       .arg(YearLog),
-                                   firstPage[s], firstPage[0], 1.5));
+        figures.append(ratioFigure(
+            QStringLiteral("Print button to first page painted, %L1 days (floor: %L2 days)").arg(sizes[s]).arg(YearLog),
+            firstPage[s], firstPage[0], 1.5));
     }
     figures.append(peakFigure(QStringLiteral("Peak memory previewing %L1 days (%2 pages)").arg(CenturyLog).arg(pages),
                               median(previewPeaks), 0, 150));

@@ -39,7 +39,8 @@ const Command Commands[] = {
     {"import", Needs::Core, [](const QStringList &a) { return ImportRun::ours(a.value(0)); }},
     {"report", Needs::Gui, [](const QStringList &) { return ReportRun::ours(QDir::currentPath()); }},
     {"report-floor", Needs::Gui, [](const QStringList &) { return ReportRun::floor(QDir::currentPath()); }},
-    {"preview", Needs::Widgets, [](const QStringList &a) { return PreviewBench::ours(QDir::currentPath(), a.contains(QStringLiteral("pdf"))); }},
+    {"preview", Needs::Widgets,
+     [](const QStringList &a) { return PreviewBench::ours(QDir::currentPath(), a.contains(QStringLiteral("pdf"))); }},
 };
 
 std::unique_ptr<QCoreApplication> makeApplication(Needs needs, int &argc, char **argv)

@@ -2,12 +2,9 @@
 // directory, that prints the moment today's record is loaded, the focus has
 // landed in its first empty reading and the window has repainted, then
 // leaves. The runner notes when it made the process.
-#include "app/Application.h"
-#include "app/Startup.h"
-#include "entry/steppers/Clock.h"
-#include "entry/EntryPage.h"
 #include "Probe.h"
 #include "app/Application.h"
+#include "app/Startup.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"

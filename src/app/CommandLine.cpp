@@ -61,7 +61,7 @@ CommandLine::CommandLine(const QStringList &arguments)
         }
         if (!option) {
             refuse(argument.startsWith(QLatin1Char('-')) ? QStringLiteral("知らないオプションです: %1").arg(argument)
-                                                          : QStringLiteral("余分な引数です: %1").arg(argument));
+                                                         : QStringLiteral("余分な引数です: %1").arg(argument));
             continue;
         }
         if (!option->value) {
@@ -148,7 +148,8 @@ QString CommandLine::helpText()
                                   "毎日の家庭血圧を記録します。記録ファイル %1 は作業フォルダに置きます。\n\n")
                        .arg(Store::LogFile);
     for (const Option &option : Options) {
-        QString names = option.shortName ? QLatin1String(option.shortName) + QStringLiteral(", ") : QStringLiteral("    ");
+        QString names =
+            option.shortName ? QLatin1String(option.shortName) + QStringLiteral(", ") : QStringLiteral("    ");
         names += QLatin1String(option.name);
         if (option.value)
             names += QLatin1Char(' ') + QLatin1String(option.value);

@@ -17,7 +17,10 @@ QString chooseWithDialog(QWidget *parent, const QString &suggested)
 } // namespace
 
 CsvImportAction::CsvImportAction(QWidget *parent, CsvImport &import, Notifier &notifier)
-    : m_parent(parent), m_import(import), m_notifier(notifier), m_chooseFile(chooseWithDialog)
+    : m_parent(parent),
+      m_import(import),
+      m_notifier(notifier),
+      m_chooseFile(chooseWithDialog)
 {
 }
 
@@ -31,10 +34,11 @@ void CsvImportAction::p01b02BClick()
 
 QString CsvImportAction::summary(const CsvImportResult &result)
 {
-    QString text = QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: %1\n同じ内容で既にあった日: %2\n内容が違うため記録を残した日: %3")
-                       .arg(result.added)
-                       .arg(result.alike)
-                       .arg(result.differing);
+    QString text =
+        QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: %1\n同じ内容で既にあった日: %2\n内容が違うため記録を残した日: %3")
+            .arg(result.added)
+            .arg(result.alike)
+            .arg(result.differing);
     if (!result.firstDiffering.isEmpty()) {
         text += QStringLiteral(" (") + result.firstDiffering.join(QStringLiteral(", "));
         if (result.differing > result.firstDiffering.size())

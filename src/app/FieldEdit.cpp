@@ -49,7 +49,8 @@ private:
 
 } // namespace
 
-FieldEdit::FieldEdit(QWidget *parent) : QLineEdit(parent)
+FieldEdit::FieldEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setValidator(new OneLineText(this));
 }

@@ -5,7 +5,8 @@
 #include <QDir>
 
 SingleCopyLock::SingleCopyLock()
-    : m_lock(QDir::current().absoluteFilePath(fileName())), m_state(State::Failed)
+    : m_lock(QDir::current().absoluteFilePath(fileName())),
+      m_state(State::Failed)
 {
     m_lock.setStaleLockTime(0);
     if (m_lock.tryLock(0))

@@ -1,12 +1,6 @@
 #include "app/TBPLGF.h"
 
-#include "core/AppError.h"
-#include "entry/steppers/Clock.h"
-#include "export/CsvExport.h"
-#include "export/CsvImport.h"
 #include "app/CsvImportAction.h"
-#include "entry/EntryFields.h"
-#include "entry/EntryPage.h"
 #include "app/FieldEdit.h"
 #include "app/GridViews.h"
 #include "app/RecordGrid.h"
@@ -15,6 +9,7 @@
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
+#include "export/CsvImport.h"
 #include "print/PrintPage.h"
 #include "print/engine/Fonts.h"
 #include "store/RecordList.h"
@@ -172,7 +167,8 @@ void TBPLGF::attach(Tdm &dm)
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
     m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
     m_importAction = std::make_unique<CsvImportAction>(this, *m_import, *this);
-    connect(ui->p01b02B, &QAbstractButton::clicked, this, [this] { guard([this] { m_importAction->p01b02BClick(); }); });
+    connect(ui->p01b02B, &QAbstractButton::clicked, this,
+            [this] { guard([this] { m_importAction->p01b02BClick(); }); });
 }
 
 template<typename Handler>

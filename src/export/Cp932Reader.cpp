@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr const char *targetCode =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+constexpr const char *targetCode = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
 constexpr const char *cp932Code = "CP932";
 constexpr const char *utf8Code = "UTF-8";
 constexpr qint64 ScanChunk = 64 * 1024;
@@ -29,7 +28,9 @@ iconv_t openConverter(const char *from)
 class Validity
 {
 public:
-    explicit Validity(const char *code) : m_converter(openConverter(code)), m_out(4 * ScanChunk, Qt::Uninitialized)
+    explicit Validity(const char *code)
+        : m_converter(openConverter(code)),
+          m_out(4 * ScanChunk, Qt::Uninitialized)
     {
     }
     ~Validity() { iconv_close(m_converter); }
@@ -72,7 +73,8 @@ private:
 } // namespace
 
 Cp932Reader::Cp932Reader(QIODevice *in)
-    : m_in(in), m_converter(reinterpret_cast<iconv_t>(-1))
+    : m_in(in),
+      m_converter(reinterpret_cast<iconv_t>(-1))
 {
     chooseEncoding();
     m_converter = openConverter(m_encoding == Encoding::Utf8 ? utf8Code : cp932Code);
@@ -131,7 +133,8 @@ bool Cp932Reader::readLine(QByteArray &line)
             line.chop(1);
     }
     if ((!ended && !m_in->atEnd()) || line.size() > MaxLineBytes)
-        throw AppError(QStringLiteral("%1 行目が長すぎます (%2 バイトを超えています)").arg(m_lineNumber).arg(MaxLineBytes));
+        throw AppError(
+            QStringLiteral("%1 行目が長すぎます (%2 バイトを超えています)").arg(m_lineNumber).arg(MaxLineBytes));
     return true;
 }
 

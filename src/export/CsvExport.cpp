@@ -2,7 +2,6 @@
 
 #include "core/AppError.h"
 #include "core/AtomicFile.h"
-#include "export/Cp932Writer.h"
 #include "core/Notifier.h"
 #include "export/Cp932Writer.h"
 #include "store/RowReader.h"

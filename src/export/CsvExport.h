@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 
-
 class Notifier;
 class Store;
 

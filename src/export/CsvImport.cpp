@@ -46,7 +46,11 @@ int columnIndex(const QStringList &columns, const QString &name)
 
 } // namespace
 
-CsvImport::CsvImport(Store &store, RecordLoader &loader) : m_store(store), m_loader(loader) {}
+CsvImport::CsvImport(Store &store, RecordLoader &loader)
+    : m_store(store),
+      m_loader(loader)
+{
+}
 
 CsvImportResult CsvImport::importFile(const QString &path)
 {
@@ -113,12 +117,14 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
         for (int k = 0; k < count; ++k) {
             const qsizetype comma = k + 1 < count ? raw.indexOf(',', from) : raw.size();
             if (comma < 0)
-                throw lineError(line, QStringLiteral("項目が %1 個しかありません (%2 個必要です)").arg(k + 1).arg(count));
+                throw lineError(line,
+                                QStringLiteral("項目が %1 個しかありません (%2 個必要です)").arg(k + 1).arg(count));
             const QByteArrayView bytes(raw.constData() + from, comma - from);
             QString text;
             if (!reader.decode(bytes, text))
-                throw lineError(line, QStringLiteral("%1 の値が %2 の文字として読めません (%3)")
-                                          .arg(m_columns.at(k), encoding, hexBytes(bytes)));
+                throw lineError(line,
+                                QStringLiteral("%1 の値が %2 の文字として読めません (%3)")
+                                    .arg(m_columns.at(k), encoding, hexBytes(bytes)));
             values.append(text);
             from = comma + 1;
         }
@@ -224,9 +230,9 @@ QString CsvImport::storedDayQuery(qlonglong rowId, const QStringList &literals) 
         empty += glue + m_columns.at(k) + QStringLiteral(" is NULL");
         same += glue + m_columns.at(k) + QStringLiteral(" is ") + literals.at(k);
     }
-    return QStringLiteral(" select ") + m_columns.at(number) + QStringLiteral(", (") + empty
-        + QStringLiteral("), (") + same + QStringLiteral(") from ") + RecordTable
-        + QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
+    return QStringLiteral(" select ") + m_columns.at(number) + QStringLiteral(", (") + empty + QStringLiteral("), (")
+        + same + QStringLiteral(") from ") + RecordTable + QStringLiteral(" where rowid = ") + QString::number(rowId)
+        + QLatin1Char(' ');
 }
 
 // Each stored date with the row of its first record by number, so a line
@@ -235,9 +241,10 @@ void CsvImport::loadStoredDays()
 {
     m_days.clear();
     Tdm &dm = m_store.dm();
-    dm.open(dm.qq, QStringLiteral(" select rowid, ") + m_columns.at(columnIndex(m_columns, DateColumn))
-                       + QStringLiteral(" from ") + RecordTable + QStringLiteral(" order by ")
-                       + m_columns.at(columnIndex(m_columns, NumberColumn)) + QLatin1Char(' '));
+    dm.open(dm.qq,
+            QStringLiteral(" select rowid, ") + m_columns.at(columnIndex(m_columns, DateColumn))
+                + QStringLiteral(" from ") + RecordTable + QStringLiteral(" order by ")
+                + m_columns.at(columnIndex(m_columns, NumberColumn)) + QLatin1Char(' '));
     while (dm.qq.next()) {
         const QString day = dm.qq.value(1).toString();
         if (!m_days.contains(day))

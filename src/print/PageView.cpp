@@ -19,7 +19,8 @@ constexpr qreal zoomStep = 1.25;
 } // namespace
 
 PageView::PageView(const report::PageSource &source, QWidget *parent)
-    : QAbstractScrollArea(parent), m_source(source)
+    : QAbstractScrollArea(parent),
+      m_source(source)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
@@ -153,8 +154,9 @@ QRectF PageView::pageRect(int page) const
     const QSizeF size = m_sizes.at(page) * scale;
     const qreal columnWidth = (m_widest + 2 * gapMm) * scale;
     // Narrower than the view, the column stands in its middle.
-    const qreal left = columnWidth < viewport()->width() ? (viewport()->width() - size.width()) / 2
-                                                          : (columnWidth - size.width()) / 2 - horizontalScrollBar()->value();
+    const qreal left = columnWidth < viewport()->width()
+        ? (viewport()->width() - size.width()) / 2
+        : (columnWidth - size.width()) / 2 - horizontalScrollBar()->value();
     return QRectF(QPointF(std::round(left), std::round(m_tops.at(page) * scale) - verticalScrollBar()->value()), size);
 }
 
@@ -225,7 +227,8 @@ void PageView::showMatch(int page, const QRectF &box)
     const QRectF onScreen = pageRect(page);
     const qreal x = onScreen.left() + box.center().x() * scale;
     if (x < 0 || x > viewport()->width())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(x - viewport()->width() / 2.0)));
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value()
+                                        + int(std::lround(x - viewport()->width() / 2.0)));
     viewport()->update();
     notifyPage();
 }

@@ -35,7 +35,8 @@ QString printFailure(const QPrinter &printer)
 } // namespace
 
 PreviewRun::PreviewRun(QWidget *parent, Notifier &notifier)
-    : m_parent(parent), m_notifier(notifier)
+    : m_parent(parent),
+      m_notifier(notifier)
 {
 }
 
@@ -93,7 +94,8 @@ void PreviewRun::buildFirstPage(report::PageSource &source)
 void PreviewRun::tellEnd(const report::PageSource &source)
 {
     if (source.state() == report::PageSource::State::Stopped)
-        m_notifier.inform(source.stopMessage() + QStringLiteral("\n途中までのページは見られますが、印刷と保存はできません。"));
+        m_notifier.inform(source.stopMessage()
+                          + QStringLiteral("\n途中までのページは見られますが、印刷と保存はできません。"));
     else if (!source.errors().isEmpty())
         m_notifier.inform(errorMessage(source.errors()));
 }
@@ -155,8 +157,8 @@ void PreviewRun::writePdf(const report::PageSource &source, const QString &path,
     file.commit();
 }
 
-report::RenderResult PreviewRun::drawPages(const report::PageSource &source, QPagedPaintDevice *device,
-                                           QWidget *parent, const QString &what)
+report::RenderResult PreviewRun::drawPages(const report::PageSource &source, QPagedPaintDevice *device, QWidget *parent,
+                                           const QString &what)
 {
     // A few pages go by in a moment; more show their progress from the start.
     if (source.pageCount() <= quietPages)

@@ -9,7 +9,7 @@ class QWidget;
 namespace report {
 class PageSource;
 enum class RenderResult;
-}
+} // namespace report
 
 // Shows pages in the preview window, then the print dialog, for any source
 // of pages: the report of a range built while it is shown, or a page put
@@ -38,7 +38,7 @@ private:
     void savePdf(const report::PageSource &source, QWidget *parent);
     void writePdf(const report::PageSource &source, const QString &path, QWidget *parent);
     report::RenderResult drawPages(const report::PageSource &source, QPagedPaintDevice *device, QWidget *parent,
-                   const QString &what);
+                                   const QString &what);
 
     QWidget *m_parent;
     Notifier &m_notifier;

@@ -30,8 +30,8 @@ void PrintRun::run(const report::Dataset &rows)
     m_source.reset();
     {
         BusyScope busy(&m_notifier);
-        m_source = std::make_unique<report::BuildingSource>(loadDefinition(),
-                                                            QHash<QString, const report::Dataset *>{{DatasetName, &rows}});
+        m_source = std::make_unique<report::BuildingSource>(
+            loadDefinition(), QHash<QString, const report::Dataset *>{{DatasetName, &rows}});
     }
     PreviewRun(m_parent, m_notifier).run(*m_source, QStringLiteral("血圧記録"));
 }

@@ -10,7 +10,7 @@ class QWidget;
 namespace report {
 class BuildingSource;
 class Dataset;
-}
+} // namespace report
 
 // The print button's run: the template read afresh from bppr.fr3, the
 // report built over the rows at that moment while the preview already shows

@@ -44,19 +44,22 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
         {"savePdfAction", QStringLiteral("PDFで保存"), QKeySequence(Qt::CTRL | Qt::Key_S), &ReportPreview::savePdf},
     };
     const Command backward[] = {
-        {"firstPageAction", QStringLiteral("先頭ページ"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::goFirst},
+        {"firstPageAction", QStringLiteral("先頭ページ"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+         &ReportPreview::goFirst},
         {"previousPageAction", QStringLiteral("前のページ"), QKeySequence(Qt::Key_PageUp), &ReportPreview::goPrevious},
     };
     const Command forward[] = {
         {"nextPageAction", QStringLiteral("次のページ"), QKeySequence(Qt::Key_PageDown), &ReportPreview::goNext},
-        {"lastPageAction", QStringLiteral("最後のページ"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::goLast},
+        {"lastPageAction", QStringLiteral("最後のページ"), QKeySequence(Qt::CTRL | Qt::Key_End),
+         &ReportPreview::goLast},
     };
     const Command pageNumber = {"pageNumberAction", QStringLiteral("ページ番号"), QKeySequence(Qt::CTRL | Qt::Key_G),
                                 &ReportPreview::focusPageNumber};
     const Command zooming[] = {
         {"zoomInAction", QStringLiteral("拡大"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &ReportPreview::zoomIn},
         {"zoomOutAction", QStringLiteral("縮小"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &ReportPreview::zoomOut},
-        {"wholePageAction", QStringLiteral("ページ全体"), QKeySequence(Qt::CTRL | Qt::Key_1), &ReportPreview::wholePage},
+        {"wholePageAction", QStringLiteral("ページ全体"), QKeySequence(Qt::CTRL | Qt::Key_1),
+         &ReportPreview::wholePage},
         {"pageWidthAction", QStringLiteral("ページ幅"), QKeySequence(Qt::CTRL | Qt::Key_2), &ReportPreview::pageWidth},
         {"actualSizeAction", QStringLiteral("100%"), QKeySequence(Qt::CTRL | Qt::Key_0), &ReportPreview::actualSize},
     };
@@ -206,7 +209,8 @@ void ReportPreview::updateState()
     m_print->setEnabled(whole);
     m_savePdf->setEnabled(whole);
     if (m_source.state() == report::PageSource::State::Stopped) {
-        m_message->setText(m_source.stopMessage() + QStringLiteral("\n途中までのページは見られますが、印刷と保存はできません。"));
+        m_message->setText(m_source.stopMessage()
+                           + QStringLiteral("\n途中までのページは見られますが、印刷と保存はできません。"));
         m_message->show();
     }
 }

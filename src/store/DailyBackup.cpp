@@ -38,8 +38,8 @@ Database openDatabase(const QString &path, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK)
-        throw AppError(failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                            QString::fromUtf8(sqlite3_errstr(rc)))));
+        throw AppError(failure(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errstr(rc)))));
     return owned;
 }
 
@@ -82,7 +82,8 @@ bool DailyBackup::run(const QDate &day)
     if (!QFileInfo::exists(m_log) || QFileInfo::exists(target))
         return false;
     if (!QDir().mkpath(folder()))
-        throw AppError(QStringLiteral("バックアップ用のフォルダ %1 を作れません").arg(QDir::toNativeSeparators(folder())));
+        throw AppError(
+            QStringLiteral("バックアップ用のフォルダ %1 を作れません").arg(QDir::toNativeSeparators(folder())));
     copy(target);
     dropOld();
     return true;
@@ -101,8 +102,7 @@ void DailyBackup::copy(const QString &target) const
         // The copy is a new file that is dropped when anything fails: no
         // journal and no sync of SQLite's own; one sync of the whole file
         // before it takes its name.
-        if (sqlite3_exec(copyDb.get(), "pragma journal_mode = off; pragma synchronous = off", nullptr, nullptr,
-                         nullptr)
+        if (sqlite3_exec(copyDb.get(), "pragma journal_mode = off; pragma synchronous = off", nullptr, nullptr, nullptr)
             != SQLITE_OK)
             throw AppError(failure(sqlite3_errmsg(copyDb.get())));
         sqlite3_backup *backup = sqlite3_backup_init(copyDb.get(), "main", source.get(), "main");
@@ -132,9 +132,9 @@ void DailyBackup::copy(const QString &target) const
 void DailyBackup::dropOld() const
 {
     const QFileInfo log(m_log);
-    const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(log.completeBaseName()) + QStringLiteral("-\\d{8}\\.")
-        + QRegularExpression::escape(log.suffix())));
+    const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(log.completeBaseName())
+                                                                      + QStringLiteral("-\\d{8}\\.")
+                                                                      + QRegularExpression::escape(log.suffix())));
     QDir dir(folder());
     // yyyyMMdd names sort in time order.
     QStringList copies = dir.entryList(QDir::Files, QDir::Name);

@@ -39,8 +39,8 @@ bool isDecimalNumber(const QString &s)
 
 // The columns of the record table that the program reads and writes.
 const char *const RecordColumns[] = {
-    "CNT", "DT", "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
-    "KY2H", "KY2L", "KY2M", "TG", "SJ1", "SJ2", "SJ3", "FYA", "FYH", "FYY", "MEM",
+    "CNT",  "DT",   "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
+    "KY2H", "KY2L", "KY2M", "TG",   "SJ1",  "SJ2",  "SJ3",  "FYA",  "FYH",  "FYY",  "MEM",
 };
 
 // A start-up step that fails names the file and the step, gives the
@@ -167,8 +167,8 @@ void Store::checkRecordTable()
 
 bool Store::tableExists()
 {
-    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '")
-        + stnm + QStringLiteral("' ");
+    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '") + stnm
+        + QStringLiteral("' ");
     m_dm.open(m_dm.qw, sqw);
     const int count = m_dm.qw.next() ? m_dm.qw.value(QStringLiteral("CNT")).toInt() : 0;
     m_dm.qw.finish();
@@ -201,8 +201,8 @@ void Store::ensureRecordTable()
 void Store::insertSampleRow()
 {
     static const char16_t *const sample[] = {
-        u"1", u"記入例", u"140", u"80", u"60", u"", u"", u"", u"", u"", u"", u"", u"", u"",
-        u"59.8", u"○", u"", u"", u"○", u"", u"", u"記入例",
+        u"1", u"記入例", u"140", u"80",   u"60", u"", u"", u"",  u"", u"", u"",
+        u"",  u"",       u"",    u"59.8", u"○",  u"", u"", u"○", u"", u"", u"記入例",
     };
     startStep(QStringLiteral("に記入例を書き込めませんでした。"), [this] {
         for (int i = 0; i < int(std::size(sample)); ++i)
@@ -238,13 +238,12 @@ void Store::checkDictionary()
             }
             m_dm.qw.finish();
         }
-        auto broken = [](const QString &rule) {
-            return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule));
-        };
+        auto broken = [](const QString &rule) { return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule)); };
         for (const QString &name : std::as_const(columns)) {
             const qsizetype count = described.count(name);
             if (count != 1)
-                throw broken(QStringLiteral("列 %1 の行が %2 行あります。列ごとに 1 行にしてください。").arg(name).arg(count));
+                throw broken(
+                    QStringLiteral("列 %1 の行が %2 行あります。列ごとに 1 行にしてください。").arg(name).arg(count));
         }
         for (const DictColumn &column : std::as_const(m_dm.qst)) {
             const QString name = column.name.toUpper();
@@ -296,9 +295,9 @@ bool Store::uexSql(int expectedRows)
     if (expectedRows >= 0 && changed != expectedRows) {
         // A record removed or renumbered from outside, or two records under
         // one number: nothing of the statement may stay.
-        m_lastError = changed == 0
-            ? QStringLiteral("書き換える記録が見つかりません。ほかのプログラムが消したか、番号を変えた可能性があります。")
-            : QStringLiteral("同じ記録番号の記録が %1 件あります。").arg(changed);
+        m_lastError = changed == 0 ? QStringLiteral(
+                          "書き換える記録が見つかりません。ほかのプログラムが消したか、番号を変えた可能性があります。")
+                                   : QStringLiteral("同じ記録番号の記録が %1 件あります。").arg(changed);
         db.rollback();
         return false;
     }

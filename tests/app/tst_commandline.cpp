@@ -42,31 +42,30 @@ void TestCommandLine::cases_data()
 
     const QStringList none;
     const QString log = QStringLiteral("SQDB.DB");
-    QTest::newRow("help") << none << QStringList{"--help"} << false << 0 << QStringLiteral("使い方: BPLG")
-                          << QString() << none;
-    QTest::newRow("short help") << none << QStringList{"-h"} << false << 0 << QStringLiteral("--dir PATH")
-                                << QString() << none;
-    QTest::newRow("help wins, new --dir not made")
-        << none << QStringList{"--dir", "new", "--help"} << false << 0 << QStringLiteral("--where") << QString() << none;
+    QTest::newRow("help") << none << QStringList{"--help"} << false << 0 << QStringLiteral("使い方: BPLG") << QString()
+                          << none;
+    QTest::newRow("short help") << none << QStringList{"-h"} << false << 0 << QStringLiteral("--dir PATH") << QString()
+                                << none;
+    QTest::newRow("help wins, new --dir not made") << none << QStringList{"--dir", "new", "--help"} << false << 0
+                                                   << QStringLiteral("--where") << QString() << none;
     QTest::newRow("version") << none << QStringList{"--version"} << false << 0
                              << QStringLiteral("BPLG (血圧記録) " BPLG_VERSION "\n") << QString() << none;
-    QTest::newRow("where") << none << QStringList{"--where"} << false << 0 << QStringLiteral("@/SQDB.DB\n")
-                           << QString() << none;
-    QTest::newRow("where in a new --dir, not made")
-        << none << QStringList{"--dir=a/b", "--where"} << false << 0 << QStringLiteral("@/a/b/SQDB.DB\n") << QString()
-        << none;
+    QTest::newRow("where") << none << QStringList{"--where"} << false << 0 << QStringLiteral("@/SQDB.DB\n") << QString()
+                           << none;
+    QTest::newRow("where in a new --dir, not made") << none << QStringList{"--dir=a/b", "--where"} << false << 0
+                                                    << QStringLiteral("@/a/b/SQDB.DB\n") << QString() << none;
     QTest::newRow("unknown option") << none << QStringList{"--bogus"} << false << 2 << QString()
                                     << QStringLiteral("知らないオプションです: --bogus") << none;
     QTest::newRow("unknown option after help")
         << none << QStringList{"--help", "-x"} << false << 2 << QString() << QStringLiteral("-x") << none;
     QTest::newRow("stray argument") << none << QStringList{"SQDB.DB"} << false << 2 << QString()
                                     << QStringLiteral("余分な引数です: SQDB.DB") << none;
-    QTest::newRow("--dir without a path") << none << QStringList{"--dir"} << false << 2 << QString()
-                                          << QStringLiteral("--dir には PATH") << none;
+    QTest::newRow("--dir without a path")
+        << none << QStringList{"--dir"} << false << 2 << QString() << QStringLiteral("--dir には PATH") << none;
     QTest::newRow("switch with a value") << none << QStringList{"--version=2"} << false << 2 << QString()
                                          << QStringLiteral("--version は値を取りません") << none;
-    QTest::newRow("--dir is a file") << QStringList{"afile"} << QStringList{"--dir", "afile"} << false << 1
-                                     << QString() << QStringLiteral("afile を作れません") << QStringList{"afile"};
+    QTest::newRow("--dir is a file") << QStringList{"afile"} << QStringList{"--dir", "afile"} << false << 1 << QString()
+                                     << QStringLiteral("afile を作れません") << QStringList{"afile"};
     QTest::newRow("--dir new, made with its parents")
         << none << QStringList{"--dir", "new/deeper"} << true << 0 << QStringLiteral("started") << QString()
         << QStringList{"new", "new/deeper", "new/deeper/" + log};

@@ -108,40 +108,54 @@ void TestEdges::savesOnChangedLogs_data()
     // A text record number sorts above the numbers: new days still get the
     // next number after the largest whole number, and no record is lost.
     QTest::newRow("a text record number")
-        << QStringList{Sample, day(2, "2024/05/08", QStringLiteral("KA1H=128")), day(3, "2024/05/09", QStringLiteral("KA1H=130")),
-                       day(4, "2024/05/10")}
+        << QStringList{Sample, day(2, "2024/05/08", QStringLiteral("KA1H=128")),
+                       day(3, "2024/05/09", QStringLiteral("KA1H=130")), day(4, "2024/05/10")}
         << "update IBPLG set CNT = 'x' where CNT = 3"
-        << "@p01dtE p01dtE=2024/05/05 @p201ka1hE @p01dtE Ret p201ka1hE=150 Ret" << "" << "p01cntL=5"
-        << QStringList{Sample, day(2, "2024/05/08", QStringLiteral("KA1H=128")), day(4, "2024/05/10"),
-                       day(5, "2024/05/05", QStringLiteral("KA1H=150")),
-                       WindowHarness::withColumns(day(3, "2024/05/09", QStringLiteral("KA1H=130")), QStringLiteral("CNT=x"))};
+        << "@p01dtE p01dtE=2024/05/05 @p201ka1hE @p01dtE Ret p201ka1hE=150 Ret"
+        << ""
+        << "p01cntL=5"
+        << QStringList{
+               Sample, day(2, "2024/05/08", QStringLiteral("KA1H=128")), day(4, "2024/05/10"),
+               day(5, "2024/05/05", QStringLiteral("KA1H=150")),
+               WindowHarness::withColumns(day(3, "2024/05/09", QStringLiteral("KA1H=130")), QStringLiteral("CNT=x"))};
     QTest::newRow("the largest record number")
         << QStringList{Sample, day(2, "2024/05/08")} << "update IBPLG set CNT = 9223372036854775807 where CNT = 2"
-        << "@p01dtE p01dtE=2024/05/05 @p201ka1hE @p01dtE" << "記録番号" << "p01dtE=2024/05/05"
+        << "@p01dtE p01dtE=2024/05/05 @p201ka1hE @p01dtE"
+        << "記録番号"
+        << "p01dtE=2024/05/05"
         << QStringList{Sample, day(3, "2024/05/10"),
                        WindowHarness::withColumns(day(2, "2024/05/08"), QStringLiteral("CNT=9223372036854775807"))};
-    QTest::newRow("the record removed from outside")
-        << oneDay << "delete from IBPLG where CNT = 2" << "@p201ka1hE p201ka1hE=138 Ret" << "見つかりません"
-        << "p201ka1hE=138 p01cntL=2" << QStringList{Sample};
+    QTest::newRow("the record removed from outside") << oneDay << "delete from IBPLG where CNT = 2"
+                                                     << "@p201ka1hE p201ka1hE=138 Ret"
+                                                     << "見つかりません"
+                                                     << "p201ka1hE=138 p01cntL=2" << QStringList{Sample};
     QTest::newRow("the record renumbered from outside")
-        << oneDay << "update IBPLG set CNT = 9 where CNT = 2" << "@p201ka1hE p201ka1hE=138 Ret" << "見つかりません"
+        << oneDay << "update IBPLG set CNT = 9 where CNT = 2"
+        << "@p201ka1hE p201ka1hE=138 Ret"
+        << "見つかりません"
         << "p201ka1hE=138" << QStringList{Sample, day(9, "2024/05/10", QStringLiteral("KA1H=140"))};
     QTest::newRow("two records under one number")
         << QStringList{Sample, day(2, "2024/05/09", QStringLiteral("KA1H=120")), today140} << ""
-        << "@p201ka1hE p201ka1hE=138 Ret" << "2 件" << "p201ka1hE=138"
-        << QStringList{Sample, day(2, "2024/05/09", QStringLiteral("KA1H=120")), today140};
-    QTest::newRow("a reading of 20 digits")
-        << oneDay << "" << "@p201ka1hE p201ka1hE=12345678901234567890 Ret" << "KA1H の値 '12345678901234567890'"
-        << "p201ka1hE=12345678901234567890" << oneDay;
-    QTest::newRow("a reading past the 32-bit range")
-        << oneDay << "" << "@p203ka1mE p203ka1mE=2147483648 Ret" << "KA1M の値 '2147483648'" << "p203ka1mE=2147483648"
-        << oneDay;
-    QTest::newRow("a weight past the stepper's range")
-        << oneDay << "" << "p213tgE=214748364.8 @p201ka1hE Ret" << "TG の値 '214748364.8'" << "p213tgE=214748364.8"
-        << oneDay;
+        << "@p201ka1hE p201ka1hE=138 Ret"
+        << "2 件"
+        << "p201ka1hE=138" << QStringList{Sample, day(2, "2024/05/09", QStringLiteral("KA1H=120")), today140};
+    QTest::newRow("a reading of 20 digits") << oneDay << ""
+                                            << "@p201ka1hE p201ka1hE=12345678901234567890 Ret"
+                                            << "KA1H の値 '12345678901234567890'"
+                                            << "p201ka1hE=12345678901234567890" << oneDay;
+    QTest::newRow("a reading past the 32-bit range") << oneDay << ""
+                                                     << "@p203ka1mE p203ka1mE=2147483648 Ret"
+                                                     << "KA1M の値 '2147483648'"
+                                                     << "p203ka1mE=2147483648" << oneDay;
+    QTest::newRow("a weight past the stepper's range") << oneDay << ""
+                                                       << "p213tgE=214748364.8 @p201ka1hE Ret"
+                                                       << "TG の値 '214748364.8'"
+                                                       << "p213tgE=214748364.8" << oneDay;
     QTest::newRow("the largest reading is stored")
-        << oneDay << "" << "@p201ka1hE p201ka1hE=2147483647 Ret" << "" << "p201ka1hE=2147483647"
-        << QStringList{Sample, day(2, "2024/05/10", QStringLiteral("KA1H=2147483647"))};
+        << oneDay << ""
+        << "@p201ka1hE p201ka1hE=2147483647 Ret"
+        << ""
+        << "p201ka1hE=2147483647" << QStringList{Sample, day(2, "2024/05/10", QStringLiteral("KA1H=2147483647"))};
 }
 
 void TestEdges::savesOnChangedLogs()
@@ -212,7 +226,9 @@ void TestEdges::pastedTextStaysOnOneLine_data()
     QTest::newRow("Unicode line and paragraph separators")
         << QStringLiteral("朝\u2028昼\u2029夜") << QStringLiteral("朝 昼 夜");
     QTest::newRow("NUL") << QString::fromUtf16(u"朝\0昼", 3) << QStringLiteral("朝昼");
-    QTest::newRow("other control characters") << QStringLiteral("a\x01\x1b\x7f" "b") << QStringLiteral("ab");
+    QTest::newRow("other control characters") << QStringLiteral("a\x01\x1b\x7f"
+                                                                "b")
+                                              << QStringLiteral("ab");
     QTest::newRow("tab kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
     QTest::newRow("a trailing line break") << QStringLiteral("memo\n") << QStringLiteral("memo ");
 }

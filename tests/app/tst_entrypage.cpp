@@ -131,9 +131,12 @@ void TestEntryPage::failedSaveKeepsThePage_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("told"); // a part of the message
 
-    QTest::newRow("a reading that is no number") << "p201ka1hE" << "abc" << false << "'abc'";
-    QTest::newRow("kanji numerals") << "p204ka2hE" << "一二〇" << false << "'一二〇'";
-    QTest::newRow("a read-only database") << "p201ka1hE" << "130" << true << "readonly";
+    QTest::newRow("a reading that is no number") << "p201ka1hE"
+                                                 << "abc" << false << "'abc'";
+    QTest::newRow("kanji numerals") << "p204ka2hE"
+                                    << "一二〇" << false << "'一二〇'";
+    QTest::newRow("a read-only database") << "p201ka1hE"
+                                          << "130" << true << "readonly";
 }
 
 // Nothing is written, the person is told why, and the page keeps every

@@ -52,8 +52,8 @@ struct KeyWord
 
 const KeyWord Keys[] = {
     {"Ret", Qt::Key_Return, Qt::NoModifier}, {"Esc", Qt::Key_Escape, Qt::NoModifier},
-    {"Tab", Qt::Key_Tab, Qt::NoModifier},     {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
-    {"Up", Qt::Key_Up, Qt::NoModifier},       {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},    {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Up", Qt::Key_Up, Qt::NoModifier},      {"Down", Qt::Key_Down, Qt::NoModifier},
 };
 
 // "@name" focuses a control as a click would, "name=text" types over a
@@ -95,21 +95,47 @@ void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // today's columns after Return
 
-    QTest::newRow("Return from the date field") << "@p01dtE Ret" << "p201ka1hE" << "138" << "KA1H=138";
-    QTest::newRow("Return from the previous field, after its save")
-        << "@p201ka1hE Ret" << "p202ka1lE" << "75" << "KA1L=75";
-    QTest::newRow("Return from the last reading of a group")
-        << "@p203ka1mE Ret" << "p204ka2hE" << "131" << "KA2H=131";
-    QTest::newRow("Escape from the next field") << "@p202ka1lE Esc" << "p201ka1hE" << "138" << "KA1H=138";
-    QTest::newRow("Tab") << "@p201ka1hE Tab" << "p202ka1lE" << "75" << "KA1L=75";
-    QTest::newRow("Shift+Tab") << "@p202ka1lE Backtab" << "p201ka1hE" << "138" << "KA1H=138";
-    QTest::newRow("first empty field at start-up") << "" << "p205ka2lE" << "77" << "KA2L=77";
-    QTest::newRow("a field with a stepped value")
-        << "@p202ka1lE Up Esc Ret" << "p202ka1lE" << "70" << "KA1L=70";
-    QTest::newRow("the memo after Return from the date field")
-        << "@p01dtE Ret @p219fycYE Ret" << "p220memE" << "曇り" << "MEM=曇り";
+    QTest::newRow("Return from the date field") << "@p01dtE Ret"
+                                                << "p201ka1hE"
+                                                << "138"
+                                                << "KA1H=138";
+    QTest::newRow("Return from the previous field, after its save") << "@p201ka1hE Ret"
+                                                                    << "p202ka1lE"
+                                                                    << "75"
+                                                                    << "KA1L=75";
+    QTest::newRow("Return from the last reading of a group") << "@p203ka1mE Ret"
+                                                             << "p204ka2hE"
+                                                             << "131"
+                                                             << "KA2H=131";
+    QTest::newRow("Escape from the next field") << "@p202ka1lE Esc"
+                                                << "p201ka1hE"
+                                                << "138"
+                                                << "KA1H=138";
+    QTest::newRow("Tab") << "@p201ka1hE Tab"
+                         << "p202ka1lE"
+                         << "75"
+                         << "KA1L=75";
+    QTest::newRow("Shift+Tab") << "@p202ka1lE Backtab"
+                               << "p201ka1hE"
+                               << "138"
+                               << "KA1H=138";
+    QTest::newRow("first empty field at start-up") << ""
+                                                   << "p205ka2lE"
+                                                   << "77"
+                                                   << "KA2L=77";
+    QTest::newRow("a field with a stepped value") << "@p202ka1lE Up Esc Ret"
+                                                  << "p202ka1lE"
+                                                  << "70"
+                                                  << "KA1L=70";
+    QTest::newRow("the memo after Return from the date field") << "@p01dtE Ret @p219fycYE Ret"
+                                                               << "p220memE"
+                                                               << "曇り"
+                                                               << "MEM=曇り";
     // A click places the caret and selects nothing: the keys add to the value.
-    QTest::newRow("a mouse click keeps the text") << "@p201ka1hE" << "p201ka1hE" << "5" << "KA1H=1405";
+    QTest::newRow("a mouse click keeps the text") << "@p201ka1hE"
+                                                  << "p201ka1hE"
+                                                  << "5"
+                                                  << "KA1H=1405";
 }
 
 void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt()
@@ -160,8 +186,8 @@ void TestFieldInput::tabClickAfterTypingADateCreatesNothing()
 void TestFieldInput::tabClicksKeepThePrintRange()
 {
     WindowHarness h;
-    h.seed({Sample, WindowHarness::row(2, QStringLiteral("2024/04/20")), WindowHarness::row(3, QStringLiteral("2024/05/01")),
-            WindowHarness::row(4, QStringLiteral("2024/05/10"))});
+    h.seed({Sample, WindowHarness::row(2, QStringLiteral("2024/04/20")),
+            WindowHarness::row(3, QStringLiteral("2024/05/01")), WindowHarness::row(4, QStringLiteral("2024/05/10"))});
     h.start();
     h.clickTab(2);
     h.focus("pc1dt1E");
@@ -240,16 +266,30 @@ void TestFieldInput::fullWidthNumbersReadAsAscii_data()
     QTest::addColumn<QString>("shows"); // "name=text" words
     QTest::addColumn<QString>("stored"); // today's changed columns; "-" when nothing is saved
 
-    QTest::newRow("reading saved") << "@p201ka1hE p201ka1hE=１３５ Ret" << "p201ka1hE=135" << "KA1H=135";
-    QTest::newRow("weight saved with the next reading")
-        << "p213tgE=６０．５ @p201ka1hE p201ka1hE=１３５ Ret" << "p213tgE=60.5 p201ka1hE=135" << "KA1H=135 TG=60.5";
-    QTest::newRow("pulse with a minus sign saved") << "@p203ka1mE p203ka1mE=\u2212５ Ret" << "p203ka1mE=-5" << "KA1M=-5";
-    QTest::newRow("full-width hyphen-minus saved") << "@p202ka1lE p202ka1lE=－８ Ret" << "p202ka1lE=-8" << "KA1L=-8";
-    QTest::newRow("reading stepped") << "@p201ka1hE p201ka1hE=１３５ Up" << "p201ka1hE=136" << "-";
-    QTest::newRow("weight stepped") << "@p213tgE p213tgE=６０．５ Down" << "p213tgE=60.4" << "-";
-    QTest::newRow("negative weight stepped") << "@p213tgE p213tgE=－０．１ Up" << "p213tgE=00.0" << "-";
-    QTest::newRow("an empty field starts from a full-width field")
-        << "p201ka1hE=１３５ @p204ka2hE p204ka2hE= Up" << "p201ka1hE=135 p204ka2hE=136" << "-";
+    QTest::newRow("reading saved") << "@p201ka1hE p201ka1hE=１３５ Ret"
+                                   << "p201ka1hE=135"
+                                   << "KA1H=135";
+    QTest::newRow("weight saved with the next reading") << "p213tgE=６０．５ @p201ka1hE p201ka1hE=１３５ Ret"
+                                                        << "p213tgE=60.5 p201ka1hE=135"
+                                                        << "KA1H=135 TG=60.5";
+    QTest::newRow("pulse with a minus sign saved") << "@p203ka1mE p203ka1mE=\u2212５ Ret"
+                                                   << "p203ka1mE=-5"
+                                                   << "KA1M=-5";
+    QTest::newRow("full-width hyphen-minus saved") << "@p202ka1lE p202ka1lE=－８ Ret"
+                                                   << "p202ka1lE=-8"
+                                                   << "KA1L=-8";
+    QTest::newRow("reading stepped") << "@p201ka1hE p201ka1hE=１３５ Up"
+                                     << "p201ka1hE=136"
+                                     << "-";
+    QTest::newRow("weight stepped") << "@p213tgE p213tgE=６０．５ Down"
+                                    << "p213tgE=60.4"
+                                    << "-";
+    QTest::newRow("negative weight stepped") << "@p213tgE p213tgE=－０．１ Up"
+                                             << "p213tgE=00.0"
+                                             << "-";
+    QTest::newRow("an empty field starts from a full-width field") << "p201ka1hE=１３５ @p204ka2hE p204ka2hE= Up"
+                                                                   << "p201ka1hE=135 p204ka2hE=136"
+                                                                   << "-";
 }
 
 void TestFieldInput::fullWidthNumbersReadAsAscii()

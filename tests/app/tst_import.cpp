@@ -153,10 +153,8 @@ void TestImport::dialogStartsOnTheExportedFile()
 void TestImport::newDaysShowInBothGrids()
 {
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
-            QStringLiteral("2|2024/05/08|120"),
-            QStringLiteral("3|2024/05/09|121"),
-            QStringLiteral("4|2024/05/10|122")});
+    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"), QStringLiteral("2|2024/05/08|120"),
+            QStringLiteral("3|2024/05/09|121"), QStringLiteral("4|2024/05/10|122")});
     h.start();
     FakeChooser chooser;
     chooser.install(h);
@@ -166,13 +164,14 @@ void TestImport::newDaysShowInBothGrids()
     QCOMPARE(h.window().recordList().count(), 3);
 
     chooser.answer = h.dir().file(QStringLiteral("other.csv"));
-    writeFile(chooser.answer, cp932({
-                                  line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
-                                  line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
-                                  line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
-                                  line(QStringLiteral("2024/05/10"), {QStringLiteral("999")}),
-                                  line(QStringLiteral("記入例")),
-                              }));
+    writeFile(chooser.answer,
+              cp932({
+                  line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
+                  line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
+                  line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
+                  line(QStringLiteral("2024/05/10"), {QStringLiteral("999")}),
+                  line(QStringLiteral("記入例")),
+              }));
     showPage(h, 1);
     h.focus("p01b02B");
     h.keyToFocused(Qt::Key_Return);
@@ -206,8 +205,9 @@ void TestImport::badLineImportsNothing()
     FakeChooser chooser;
     chooser.install(h);
     chooser.answer = h.dir().file(CsvFile);
-    writeFile(chooser.answer, cp932({line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
-                                     line(QStringLiteral("2024/05/12"), {QStringLiteral("13O")})}));
+    writeFile(chooser.answer,
+              cp932({line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
+                     line(QStringLiteral("2024/05/12"), {QStringLiteral("13O")})}));
     const QByteArray before = readFile(h.dir().file(QStringLiteral("SQDB.DB")));
     const QStringList rows = h.storedRows();
 
@@ -216,7 +216,8 @@ void TestImport::badLineImportsNothing()
     QTRY_COMPARE(h.modals().count(), 1);
     const QString message = h.modals().texts().at(0);
     QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("KA1H"))
-                 && message.contains(QStringLiteral("13O")) && message.contains(QStringLiteral("何も取り込んでいません")),
+                 && message.contains(QStringLiteral("13O"))
+                 && message.contains(QStringLiteral("何も取り込んでいません")),
              qPrintable(message));
     QCOMPARE(h.storedRows(), rows);
     QCOMPARE(readFile(h.dir().file(QStringLiteral("SQDB.DB"))), before);

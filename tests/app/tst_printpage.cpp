@@ -1,9 +1,9 @@
 #include "WindowHarness.h"
 
-#include "print/PageView.h"
 #include "RecordRows.h"
 #include "TestPaths.h"
 #include "app/TBPLGF.h"
+#include "print/PageView.h"
 #include "print/PrintPage.h"
 #include "print/ReportPreview.h"
 #include "store/RecordList.h"
@@ -20,11 +20,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
 #include <algorithm>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -608,9 +607,11 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys_data()
     const int ctrl = Qt::ControlModifier;
     QTest::newRow("first page") << u"firstPageAction"_s << int(Qt::Key_Home) << ctrl << 3 << 0 << u""_s;
     QTest::newRow("previous page") << u"previousPageAction"_s << int(Qt::Key_PageUp) << none << 3 << 2 << u""_s;
-    QTest::newRow("previous page stays on the first") << u"previousPageAction"_s << int(Qt::Key_PageUp) << none << 0 << 0 << u""_s;
+    QTest::newRow("previous page stays on the first")
+        << u"previousPageAction"_s << int(Qt::Key_PageUp) << none << 0 << 0 << u""_s;
     QTest::newRow("next page") << u"nextPageAction"_s << int(Qt::Key_PageDown) << none << 3 << 4 << u""_s;
-    QTest::newRow("next page stays on the last") << u"nextPageAction"_s << int(Qt::Key_PageDown) << none << 5 << 5 << u""_s;
+    QTest::newRow("next page stays on the last")
+        << u"nextPageAction"_s << int(Qt::Key_PageDown) << none << 5 << 5 << u""_s;
     QTest::newRow("last page") << u"lastPageAction"_s << int(Qt::Key_End) << ctrl << 0 << -1 << u""_s;
     QTest::newRow("zoom in") << u"zoomInAction"_s << int(Qt::Key_Plus) << ctrl << 2 << 2 << u"125%"_s;
     QTest::newRow("zoom out") << u"zoomOutAction"_s << int(Qt::Key_Minus) << ctrl << 2 << 2 << u"80%"_s;
@@ -826,7 +827,10 @@ void TestPrintPage::expressionErrorBoxShowsTwentyLinesAndTheCount()
     QString text = QString::fromUtf8(shipped.readAll());
     QString bad;
     for (int i = 0; i < 300; ++i)
-        bad += QStringLiteral("<TfrxMemoView Name=\"Bad%1\" Width=\"10\" Height=\"10\" Text=\"[frxDBDataset1.&#34;NOPE%1&#34;]\"/>").arg(i);
+        bad +=
+            QStringLiteral(
+                "<TfrxMemoView Name=\"Bad%1\" Width=\"10\" Height=\"10\" Text=\"[frxDBDataset1.&#34;NOPE%1&#34;]\"/>")
+                .arg(i);
     const QString title = QStringLiteral("Text=\"血圧記録\" VAlign=\"vaBottom\"/>");
     QCOMPARE(text.count(title), 1);
     text.replace(title, title + bad);

@@ -22,16 +22,46 @@ void TestQtTranslations::chosenLocale_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("locale");
 
-    QTest::newRow("nothing set") << "" << "" << "" << "ja_JP";
-    QTest::newRow("C.UTF-8") << "C.UTF-8" << "" << "" << "ja_JP";
-    QTest::newRow("C") << "" << "" << "C" << "ja_JP";
-    QTest::newRow("POSIX") << "" << "POSIX" << "" << "ja_JP";
-    QTest::newRow("LANG German") << "" << "" << "de_DE.UTF-8" << "de_DE";
-    QTest::newRow("LC_MESSAGES before LANG") << "" << "fr_FR.UTF-8" << "de_DE.UTF-8" << "fr_FR";
-    QTest::newRow("LC_ALL before both") << "en_US.UTF-8" << "fr_FR.UTF-8" << "de_DE.UTF-8" << "en_US";
-    QTest::newRow("LC_ALL C over a LANG") << "C.UTF-8" << "" << "de_DE.UTF-8" << "ja_JP";
-    QTest::newRow("Japanese named") << "" << "" << "ja_JP.eucJP" << "ja_JP";
-    QTest::newRow("modifier") << "" << "" << "de_DE@euro" << "de_DE";
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << ""
+                                 << "ja_JP";
+    QTest::newRow("C.UTF-8") << "C.UTF-8"
+                             << ""
+                             << ""
+                             << "ja_JP";
+    QTest::newRow("C") << ""
+                       << ""
+                       << "C"
+                       << "ja_JP";
+    QTest::newRow("POSIX") << ""
+                           << "POSIX"
+                           << ""
+                           << "ja_JP";
+    QTest::newRow("LANG German") << ""
+                                 << ""
+                                 << "de_DE.UTF-8"
+                                 << "de_DE";
+    QTest::newRow("LC_MESSAGES before LANG") << ""
+                                             << "fr_FR.UTF-8"
+                                             << "de_DE.UTF-8"
+                                             << "fr_FR";
+    QTest::newRow("LC_ALL before both") << "en_US.UTF-8"
+                                        << "fr_FR.UTF-8"
+                                        << "de_DE.UTF-8"
+                                        << "en_US";
+    QTest::newRow("LC_ALL C over a LANG") << "C.UTF-8"
+                                          << ""
+                                          << "de_DE.UTF-8"
+                                          << "ja_JP";
+    QTest::newRow("Japanese named") << ""
+                                    << ""
+                                    << "ja_JP.eucJP"
+                                    << "ja_JP";
+    QTest::newRow("modifier") << ""
+                              << ""
+                              << "de_DE@euro"
+                              << "de_DE";
 }
 
 void TestQtTranslations::chosenLocale()
@@ -57,9 +87,12 @@ void TestQtTranslations::dialogsSpeakTheLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("Japanese") << "ja_JP" << "キャンセル";
-    QTest::newRow("German, as set by the person") << "de_DE" << "Abbrechen";
-    QTest::newRow("English, Qt's own") << "en_US" << "Cancel";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "キャンセル";
+    QTest::newRow("German, as set by the person") << "de_DE"
+                                                  << "Abbrechen";
+    QTest::newRow("English, Qt's own") << "en_US"
+                                       << "Cancel";
 }
 
 void TestQtTranslations::dialogsSpeakTheLanguage()

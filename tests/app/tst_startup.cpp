@@ -124,9 +124,11 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("date of length 0") << "update AAATST set LN = 0 where CNAM = 'DT'" << "DT";
+    QTest::newRow("date of length 0") << "update AAATST set LN = 0 where CNAM = 'DT'"
+                                      << "DT";
     QTest::newRow("a column described twice")
-        << "insert into AAATST values (23, 1, 1, 23, 'KA1M', 'integer', NULL, 4, 'x')" << "KA1M";
+        << "insert into AAATST values (23, 1, 1, 23, 'KA1M', 'integer', NULL, 4, 'x')"
+        << "KA1M";
 }
 
 // Today has no record yet: a start on a trusted dictionary would create it.

@@ -1,6 +1,6 @@
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "core/AtomicFile.h"
-#include "TempWorkDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -43,9 +43,10 @@ void TestLauncher::initTestCase()
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("usr"));
     m_launcher = m_prefix + QStringLiteral("/bin/bplg");
-    ProgramRun install(QStringLiteral(CMAKE_COMMAND_PATH),
-                       {QStringLiteral("--install"), QStringLiteral(BPLG_BUILD_DIR), QStringLiteral("--prefix"), m_prefix},
-                       m_root.path());
+    ProgramRun install(
+        QStringLiteral(CMAKE_COMMAND_PATH),
+        {QStringLiteral("--install"), QStringLiteral(BPLG_BUILD_DIR), QStringLiteral("--prefix"), m_prefix},
+        m_root.path());
     QVERIFY(install.finish());
     QVERIFY2(install.status() == 0, qPrintable(install.err()));
 }
@@ -71,7 +72,8 @@ void TestLauncher::installPutsEveryFile()
     for (const QString &file : files)
         QVERIFY2(QFileInfo::exists(m_prefix + QLatin1Char('/') + file), qPrintable(file));
     QVERIFY(QFileInfo(m_launcher).isExecutable());
-    QCOMPARE(bytes(m_prefix + QStringLiteral("/share/bplg/bppr.fr3")), bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
+    QCOMPARE(bytes(m_prefix + QStringLiteral("/share/bplg/bppr.fr3")),
+             bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
 }
 
 void TestLauncher::firstStartPreparesTheDataDirectory_data()
@@ -79,8 +81,10 @@ void TestLauncher::firstStartPreparesTheDataDirectory_data()
     QTest::addColumn<QString>("xdgDataHome"); // "@" stands for the test's root
     QTest::addColumn<QString>("directory");
     QTest::newRow("XDG_DATA_HOME unset") << QString() << "@/home/.local/share/bplg";
-    QTest::newRow("XDG_DATA_HOME set") << "@/data" << "@/data/bplg";
-    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data" << "@/home/.local/share/bplg";
+    QTest::newRow("XDG_DATA_HOME set") << "@/data"
+                                       << "@/data/bplg";
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data"
+                                                       << "@/home/.local/share/bplg";
 }
 
 void TestLauncher::firstStartPreparesTheDataDirectory()

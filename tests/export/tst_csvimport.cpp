@@ -1,11 +1,11 @@
+#include "RecordingNotifier.h"
+#include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
-#include "RecordingNotifier.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
-#include "TempWorkDir.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,12 +19,12 @@
 namespace {
 
 const QStringList Columns = {
-    QStringLiteral("CNT"), QStringLiteral("DT"), QStringLiteral("KA1H"), QStringLiteral("KA1L"),
+    QStringLiteral("CNT"),  QStringLiteral("DT"),   QStringLiteral("KA1H"), QStringLiteral("KA1L"),
     QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
     QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
-    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"), QStringLiteral("SJ1"),
-    QStringLiteral("SJ2"), QStringLiteral("SJ3"), QStringLiteral("FYA"), QStringLiteral("FYH"),
-    QStringLiteral("FYY"), QStringLiteral("MEM"),
+    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"),   QStringLiteral("SJ1"),
+    QStringLiteral("SJ2"),  QStringLiteral("SJ3"),  QStringLiteral("FYA"),  QStringLiteral("FYH"),
+    QStringLiteral("FYY"),  QStringLiteral("MEM"),
 };
 
 using Values = QList<QPair<QString, QString>>;
@@ -250,14 +250,15 @@ void TestCsvImport::mergeByDate()
     QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
     QCOMPARE(result.samples, 1);
 
-    QCOMPARE(log.rows(), QStringList({
-                             before.at(0),
-                             before.at(1),
-                             row(3, QStringLiteral("2024/05/02"), DayTwo),
-                             before.at(3),
-                             row(8, QStringLiteral("2024/05/10"), {{"KA1H", "111"}}),
-                             row(9, QStringLiteral("2024/05/09"), {{"KA1H", "112"}}),
-                         }));
+    QCOMPARE(log.rows(),
+             QStringList({
+                 before.at(0),
+                 before.at(1),
+                 row(3, QStringLiteral("2024/05/02"), DayTwo),
+                 before.at(3),
+                 row(8, QStringLiteral("2024/05/10"), {{"KA1H", "111"}}),
+                 row(9, QStringLiteral("2024/05/09"), {{"KA1H", "112"}}),
+             }));
 }
 
 void TestCsvImport::listsTheFirstFiveDiffering()
@@ -294,29 +295,37 @@ void TestCsvImport::badLines_data()
                                     << QStringList{QStringLiteral("3 行目"), QStringLiteral("4 個")};
     QTest::newRow("empty line") << file(QString()) << QStringList{QStringLiteral("3 行目"), QStringLiteral("1 個")};
     QTest::newRow("no date") << file(line(QStringLiteral("2024/02/30"), {{"KA1H", "120"}}))
-                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT"), QStringLiteral("2024/02/30")};
+                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT"),
+                                            QStringLiteral("2024/02/30")};
     QTest::newRow("empty date") << file(line(QString(), {{"KA1H", "120"}}))
                                 << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT")};
-    QTest::newRow("reading not a number") << file(line(QStringLiteral("2024/07/02"), {{"KA1L", "abc"}}))
-                                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1L"), QStringLiteral("abc")};
+    QTest::newRow("reading not a number")
+        << file(line(QStringLiteral("2024/07/02"), {{"KA1L", "abc"}}))
+        << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1L"), QStringLiteral("abc")};
     QTest::newRow("full-width digits") << file(line(QStringLiteral("2024/07/02"), {{"KA1H", "１２０"}}))
-                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"), QStringLiteral("１２０")};
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
+                                                      QStringLiteral("１２０")};
     QTest::newRow("weight with a blank") << file(line(QStringLiteral("2024/07/02"), {{"TG", " 60.5"}}))
-                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("TG"), QStringLiteral(" 60.5")};
+                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("TG"),
+                                                        QStringLiteral(" 60.5")};
     QTest::newRow("mark") << file(line(QStringLiteral("2024/07/02"), {{"SJ3", "はい"}}))
                           << QStringList{QStringLiteral("3 行目"), QStringLiteral("SJ3"), QStringLiteral("はい")};
 
     QByteArray invalid = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     invalid.replace("MEMO", "ab\x81");
     QTest::newRow("not code page 932") << invalid
-                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"), QStringLiteral("61 62 81")};
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"),
+                                                      QStringLiteral("61 62 81")};
     QByteArray nul = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     nul.replace("MEMO", QByteArray("a\0b", 3));
-    QTest::newRow("NUL byte") << nul << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"), QStringLiteral("61 00 62")};
+    QTest::newRow("NUL byte") << nul
+                              << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"),
+                                             QStringLiteral("61 00 62")};
     QTest::newRow("line too long") << file(line(QStringLiteral("2024/07/02"), {{"MEM", QString(70000, u'x')}}))
                                    << QStringList{QStringLiteral("3 行目"), QStringLiteral("長すぎます")};
     QTest::newRow("bad line last") << cp932(good + QStringList{line(QStringLiteral("2024/07/03"), {{"KA1H", "-"}})})
-                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"), QStringLiteral("'-'")};
+                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
+                                                  QStringLiteral("'-'")};
 }
 
 // A single bad line imports nothing, names its line, field and value, and
@@ -417,7 +426,8 @@ void TestCsvImport::reloadKeepsTheRange()
     log.loader.addListener([&] { ++reloads; });
 
     writeFile(QStringLiteral("in.csv"),
-              cp932({line(QStringLiteral("2024/05/20"), {{"KA1H", "120"}}), line(QStringLiteral("2024/06/01"), {{"KA1H", "121"}}),
+              cp932({line(QStringLiteral("2024/05/20"), {{"KA1H", "120"}}),
+                     line(QStringLiteral("2024/06/01"), {{"KA1H", "121"}}),
                      line(QStringLiteral("2024/05/03"), {{"KA1H", "122"}})}));
     log.import.importFile(QStringLiteral("in.csv"));
     QCOMPARE(reloads, 1);

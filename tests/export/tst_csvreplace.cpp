@@ -1,6 +1,6 @@
+#include "TempWorkDir.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
-#include "TempWorkDir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 
@@ -69,8 +69,8 @@ void TestCsvReplace::initTestCase()
         }
         QVERIFY(db.commit());
     }
-    m_path = QDir::toNativeSeparators(QFileInfo(m_dir->path()).canonicalFilePath()
-                                      + QStringLiteral("/血圧/CSV/血圧.CSV"));
+    m_path =
+        QDir::toNativeSeparators(QFileInfo(m_dir->path()).canonicalFilePath() + QStringLiteral("/血圧/CSV/血圧.CSV"));
     for (int i = 0; i < 200; ++i)
         m_old += "1,previous export," + QByteArray::number(i) + "\r\n";
 

@@ -6,9 +6,8 @@
 #include "app/TBPLGF.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
-#include "entry/steppers/Steppers.h"
-#include "app/TBPLGF.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/Steppers.h"
 
 #include <QApplication>
 #include <QLineEdit>

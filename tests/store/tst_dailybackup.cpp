@@ -81,8 +81,9 @@ void TestDailyBackup::init()
 {
     m_dir = std::make_unique<TempWorkDir>();
     m_log = m_dir->file(Store::LogFile);
-    QCOMPARE(onFile(m_log, {QStringLiteral("create table T (A integer, B text)"),
-                            QStringLiteral("insert into T values (1, '一'), (2, '二')")}),
+    QCOMPARE(onFile(m_log,
+                    {QStringLiteral("create table T (A integer, B text)"),
+                     QStringLiteral("insert into T values (1, '一'), (2, '二')")}),
              QStringList());
 }
 
@@ -119,9 +120,9 @@ void TestDailyBackup::copyOpensAsTheLog()
         Store store(dm, nullptr);
         store.uqCdb();
     }
-    QCOMPARE(onFile(m_log, {QStringLiteral("create table T (A integer)"),
-                            QStringLiteral("insert into T values (1), (2)")}),
-             QStringList());
+    QCOMPARE(
+        onFile(m_log, {QStringLiteral("create table T (A integer)"), QStringLiteral("insert into T values (1), (2)")}),
+        QStringList());
     QVERIFY(DailyBackup(m_log).run(Today));
     const QByteArray copy = bytes(DailyBackup(m_log).copyPath(Today));
     TempWorkDir restored;
@@ -169,9 +170,12 @@ void TestDailyBackup::failureLeavesTheLog_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("backup is a file") << "folder is a file" << "バックアップ用のフォルダ";
-    QTest::newRow("log is no database") << "log is text" << "記録のバックアップを取れませんでした";
-    QTest::newRow("day's name taken by a folder") << "copy name is a folder" << "記録のバックアップを取れませんでした";
+    QTest::newRow("backup is a file") << "folder is a file"
+                                      << "バックアップ用のフォルダ";
+    QTest::newRow("log is no database") << "log is text"
+                                        << "記録のバックアップを取れませんでした";
+    QTest::newRow("day's name taken by a folder") << "copy name is a folder"
+                                                  << "記録のバックアップを取れませんでした";
 }
 
 void TestDailyBackup::failureLeavesTheLog()

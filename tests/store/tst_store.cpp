@@ -4,7 +4,6 @@
 #include "core/AppError.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
-#include "RecordingNotifier.h"
 #include "store/Store.h"
 
 #include <QCryptographicHash>
@@ -395,13 +394,13 @@ void TestStore::nextNumber_data()
     QTest::newRow("a text number sorts above the numbers")
         << QStringList{QStringLiteral("update IBPLG set CNT = 'x' where CNT = 3")} << 3LL;
     QTest::newRow("a real number") << QStringList{QStringLiteral("update IBPLG set CNT = 7.5 where CNT = 3")} << 3LL;
-    QTest::newRow("only text numbers")
-        << QStringList{QStringLiteral("update IBPLG set CNT = 'n' || CNT")} << 1LL;
+    QTest::newRow("only text numbers") << QStringList{QStringLiteral("update IBPLG set CNT = 'n' || CNT")} << 1LL;
     QTest::newRow("the largest number but one")
         << QStringList{QStringLiteral("update IBPLG set CNT = 9223372036854775806 where CNT = 3")}
         << 9223372036854775807LL;
-    QTest::newRow("the largest number")
-        << QStringList{QStringLiteral("update IBPLG set CNT = 9223372036854775807 where CNT = 3")} << 0LL;
+    QTest::newRow("the largest number") << QStringList{QStringLiteral(
+        "update IBPLG set CNT = 9223372036854775807 where CNT = 3")}
+                                        << 0LL;
 }
 
 void TestStore::nextNumber()
@@ -436,24 +435,58 @@ void TestStore::numbersOutsideTheirRangeAreRefused_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("stored"); // empty: refused
 
-    QTest::newRow("largest reading") << "KA1H" << "2147483647" << "2147483647";
-    QTest::newRow("reading past the largest") << "KA1H" << "2147483648" << "";
-    QTest::newRow("smallest reading") << "KY2M" << "-2147483648" << "-2147483648";
-    QTest::newRow("reading below the smallest") << "KY2M" << "-2147483649" << "";
-    QTest::newRow("reading of 20 digits") << "KA2L" << "12345678901234567890" << "";
+    QTest::newRow("largest reading") << "KA1H"
+                                     << "2147483647"
+                                     << "2147483647";
+    QTest::newRow("reading past the largest") << "KA1H"
+                                              << "2147483648"
+                                              << "";
+    QTest::newRow("smallest reading") << "KY2M"
+                                      << "-2147483648"
+                                      << "-2147483648";
+    QTest::newRow("reading below the smallest") << "KY2M"
+                                                << "-2147483649"
+                                                << "";
+    QTest::newRow("reading of 20 digits") << "KA2L"
+                                          << "12345678901234567890"
+                                          << "";
     QTest::newRow("reading of 400 digits") << "KA1M" << QString(400, QLatin1Char('9')) << "";
-    QTest::newRow("a fraction past the largest reading") << "KA1H" << "2147483647.01" << "";
-    QTest::newRow("a fraction inside stays as before") << "KA1H" << "120.5" << "120.5";
-    QTest::newRow("leading zeros inside") << "KA1H" << "000000000000000000000120" << "120";
-    QTest::newRow("largest weight") << "TG" << "214748364.7" << "214748364.7";
-    QTest::newRow("largest weight with a trailing zero") << "TG" << "214748364.70" << "214748364.7";
-    QTest::newRow("weight past the largest") << "TG" << "214748364.8" << "";
-    QTest::newRow("weight a hundredth past the largest") << "TG" << "214748364.71" << "";
-    QTest::newRow("smallest weight") << "TG" << "-214748364.8" << "-214748364.8";
-    QTest::newRow("weight below the smallest") << "TG" << "-214748364.9" << "";
-    QTest::newRow("weight of 20 digits") << "TG" << "12345678901234567890" << "";
-    QTest::newRow("largest record number") << "CNT" << "9223372036854775807" << "9223372036854775807";
-    QTest::newRow("record number past the largest") << "CNT" << "9223372036854775808" << "";
+    QTest::newRow("a fraction past the largest reading") << "KA1H"
+                                                         << "2147483647.01"
+                                                         << "";
+    QTest::newRow("a fraction inside stays as before") << "KA1H"
+                                                       << "120.5"
+                                                       << "120.5";
+    QTest::newRow("leading zeros inside") << "KA1H"
+                                          << "000000000000000000000120"
+                                          << "120";
+    QTest::newRow("largest weight") << "TG"
+                                    << "214748364.7"
+                                    << "214748364.7";
+    QTest::newRow("largest weight with a trailing zero") << "TG"
+                                                         << "214748364.70"
+                                                         << "214748364.7";
+    QTest::newRow("weight past the largest") << "TG"
+                                             << "214748364.8"
+                                             << "";
+    QTest::newRow("weight a hundredth past the largest") << "TG"
+                                                         << "214748364.71"
+                                                         << "";
+    QTest::newRow("smallest weight") << "TG"
+                                     << "-214748364.8"
+                                     << "-214748364.8";
+    QTest::newRow("weight below the smallest") << "TG"
+                                               << "-214748364.9"
+                                               << "";
+    QTest::newRow("weight of 20 digits") << "TG"
+                                         << "12345678901234567890"
+                                         << "";
+    QTest::newRow("largest record number") << "CNT"
+                                           << "9223372036854775807"
+                                           << "9223372036854775807";
+    QTest::newRow("record number past the largest") << "CNT"
+                                                    << "9223372036854775808"
+                                                    << "";
 }
 
 // Refused before any statement is built, with the field and the value named.
@@ -467,19 +500,24 @@ void TestStore::numbersOutsideTheirRangeAreRefused()
     Store store(dm, nullptr);
     store.uqCdb();
     fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
-    const QStringList all = QStringLiteral("CNT DT KA1H KA1L KA1M KA2H KA2L KA2M KY1H KY1L KY1M KY2H KY2L KY2M TG SJ1 SJ2 SJ3 FYA FYH FYY MEM").split(QLatin1Char(' '));
+    const QStringList all =
+        QStringLiteral(
+            "CNT DT KA1H KA1L KA1M KA2H KA2L KA2M KY1H KY1L KY1M KY2H KY2L KY2M TG SJ1 SJ2 SJ3 FYA FYH FYY MEM")
+            .split(QLatin1Char(' '));
     store.sa(Store::FirstValueSlot + int(all.indexOf(column))) = value;
     store.stnm = QStringLiteral("IBPLG");
     store.ucSql(2);
     if (stored.isEmpty()) {
         QVERIFY(store.sqw.isEmpty());
-        QVERIFY2(store.rejection().contains(column) && store.rejection().contains(value), qPrintable(store.rejection()));
+        QVERIFY2(store.rejection().contains(column) && store.rejection().contains(value),
+                 qPrintable(store.rejection()));
         QVERIFY(!store.uexSql());
         QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
         return;
     }
     QVERIFY(store.uexSql());
-    const QString where = column == QLatin1String("CNT") ? QStringLiteral(" where CNT <> 1") : QStringLiteral(" where CNT = 2");
+    const QString where =
+        column == QLatin1String("CNT") ? QStringLiteral(" where CNT <> 1") : QStringLiteral(" where CNT = 2");
     QCOMPARE(rows(dm, QStringLiteral("select CAST(%1 AS TEXT) from IBPLG").arg(column) + where), QStringList{stored});
 }
 
@@ -488,10 +526,12 @@ void TestStore::updateMustChangeExactlyOneRecord_data()
     QTest::addColumn<QString>("outside"); // what was done to the file from outside
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("record removed") << "delete from IBPLG where CNT = 2" << "見つかりません";
-    QTest::newRow("record renumbered") << "update IBPLG set CNT = 9 where CNT = 2" << "見つかりません";
-    QTest::newRow("two records under one number")
-        << "insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/11', 99)" << "2 件";
+    QTest::newRow("record removed") << "delete from IBPLG where CNT = 2"
+                                    << "見つかりません";
+    QTest::newRow("record renumbered") << "update IBPLG set CNT = 9 where CNT = 2"
+                                       << "見つかりません";
+    QTest::newRow("two records under one number") << "insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/11', 99)"
+                                                  << "2 件";
 }
 
 void TestStore::updateMustChangeExactlyOneRecord()
@@ -524,24 +564,30 @@ void TestStore::dictionaryIsCheckedAtStart_data()
 
     const QString dropTable = QStringLiteral("drop table IBPLG");
     QTest::newRow("as provisioned") << QStringList{} << "";
-    QTest::newRow("a number without a length") << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'KA1H'")} << "";
+    QTest::newRow("a number without a length")
+        << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'KA1H'")} << "";
     QTest::newRow("a text kind named varchar")
         << QStringList{QStringLiteral("update AAATST set KT = 'varchar' where CNAM = 'MEM'")} << "";
-    QTest::newRow("date of length 0") << QStringList{QStringLiteral("update AAATST set LN = 0 where CNAM = 'DT'")} << "DT";
-    QTest::newRow("date of length 9") << QStringList{QStringLiteral("update AAATST set LN = 9 where CNAM = 'DT'")} << "DT";
+    QTest::newRow("date of length 0") << QStringList{QStringLiteral("update AAATST set LN = 0 where CNAM = 'DT'")}
+                                      << "DT";
+    QTest::newRow("date of length 9") << QStringList{QStringLiteral("update AAATST set LN = 9 where CNAM = 'DT'")}
+                                      << "DT";
     QTest::newRow("date of length 10, table to create")
         << QStringList{QStringLiteral("update AAATST set LN = 10 where CNAM = 'DT'"), dropTable} << "";
-    QTest::newRow("memo without a length") << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'MEM'")} << "MEM";
+    QTest::newRow("memo without a length")
+        << QStringList{QStringLiteral("update AAATST set LN = NULL where CNAM = 'MEM'")} << "MEM";
     QTest::newRow("mark of length 0, table to create")
         << QStringList{QStringLiteral("update AAATST set LN = 0 where CNAM = 'SJ2'"), dropTable} << "SJ2";
     QTest::newRow("a column described twice")
-        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'KA1H', 'integer', NULL, 5, 'x')")} << "KA1H";
+        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'KA1H', 'integer', NULL, 5, 'x')")}
+        << "KA1H";
     QTest::newRow("a column not described")
         << QStringList{QStringLiteral("delete from AAATST where CNAM = 'FYH'")} << "FYH";
     QTest::newRow("a table column not described")
         << QStringList{QStringLiteral("alter table IBPLG add column EXTRA integer")} << "EXTRA";
     QTest::newRow("a described column the table lacks")
-        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'EXTRA', 'integer', NULL, 5, 'x')")} << "EXTRA";
+        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'EXTRA', 'integer', NULL, 5, 'x')")}
+        << "EXTRA";
 }
 
 // A dictionary that fails is told with its row and rule, and nothing is
@@ -586,15 +632,18 @@ void TestStore::startErrorsNameTheFileAndTheStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("driver"); // a part of the driver's text
 
-    QTest::newRow("reading the dictionary")
-        << QStringList{QStringLiteral("drop table AAATST")} << "辞書を読めません" << "AAATST";
-    QTest::newRow("creating the table")
-        << QStringList{QStringLiteral("drop table IBPLG"), QStringLiteral("update AAATST set KT = '(' where CNAM = 'KA1H'")}
-        << "記録テーブルを作れません" << "syntax error";
+    QTest::newRow("reading the dictionary") << QStringList{QStringLiteral("drop table AAATST")} << "辞書を読めません"
+                                            << "AAATST";
+    QTest::newRow("creating the table") << QStringList{QStringLiteral("drop table IBPLG"),
+                                                       QStringLiteral("update AAATST set KT = '(' where CNAM = 'KA1H'")}
+                                        << "記録テーブルを作れません"
+                                        << "syntax error";
     QTest::newRow("writing the sample row")
         << QStringList{QStringLiteral("delete from IBPLG"),
-                       QStringLiteral("create trigger NOPE before insert on IBPLG begin select raise(abort, 'refused here'); end")}
-        << "記入例を書き込めません" << "refused here";
+                       QStringLiteral(
+                           "create trigger NOPE before insert on IBPLG begin select raise(abort, 'refused here'); end")}
+        << "記入例を書き込めません"
+        << "refused here";
 }
 
 void TestStore::startErrorsNameTheFileAndTheStep()

@@ -51,7 +51,10 @@ QString withLineSeparators(QStringView view)
 } // namespace
 
 ItemPainter::ItemPainter(QPainter &painter, const PreparedReport &report, qreal pixelsPerMm)
-    : m_painter(painter), m_report(report), m_scale(pixelsPerMm), m_fonts(report.styles.size())
+    : m_painter(painter),
+      m_report(report),
+      m_scale(pixelsPerMm),
+      m_fonts(report.styles.size())
 {
     substituteFonts();
 }

@@ -33,7 +33,9 @@ class ReportBuilder::Impl
 {
 public:
     Impl(const Definition &definition, const QHash<QString, const Dataset *> &datasets, BuildLimits limits)
-        : m_definition(definition), m_datasets(datasets), m_limits(limits)
+        : m_definition(definition),
+          m_datasets(datasets),
+          m_limits(limits)
     {
     }
 
@@ -206,7 +208,8 @@ QList<BoundBand> ReportBuilder::Impl::bindBands(const ReportPage &page, BandKind
         if (kind == BandKind::MasterData) {
             bound.dataset = m_datasets.value(band.dataSetName);
             if (!bound.dataset)
-                m_errors.add(m_order++, QStringLiteral("%1: 不明なデータセット \"%2\"").arg(band.name, band.dataSetName));
+                m_errors.add(m_order++,
+                             QStringLiteral("%1: 不明なデータセット \"%2\"").arg(band.name, band.dataSetName));
         }
         result.append(bound);
     }
@@ -319,8 +322,7 @@ PreparedReport ReportBuilder::takeReport()
     return std::move(d->m_report);
 }
 
-PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets,
-                     BuildLimits limits)
+PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets, BuildLimits limits)
 {
     ReportBuilder builder(definition, datasets, limits);
     builder.buildUntil(QDeadlineTimer::Forever);

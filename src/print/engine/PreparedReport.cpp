@@ -16,16 +16,17 @@ ItemStyle ItemStyle::fromTemplate(const Style &style)
 
 void PreparedPage::addText(const QRectF &box, qint32 style, QStringView shown, qint32 name)
 {
-    Item item{ItemKind::Text, style, name, qint32(text.size()), qint32(shown.size()), float(box.x()),
-              float(box.y()), float(box.width()), float(box.height())};
+    Item item{ItemKind::Text,       style,          name,           qint32(text.size()),
+              qint32(shown.size()), float(box.x()), float(box.y()), float(box.width()),
+              float(box.height())};
     text.append(shown);
     items.append(item);
 }
 
 void PreparedPage::addLine(const QLineF &line, qint32 style, qint32 name)
 {
-    items.append({ItemKind::Line, style, name, 0, 0, float(line.x1()), float(line.y1()), float(line.dx()),
-                  float(line.dy())});
+    items.append(
+        {ItemKind::Line, style, name, 0, 0, float(line.x1()), float(line.y1()), float(line.dx()), float(line.dy())});
 }
 
 void PreparedPage::addPolyline(const QList<QPointF> &shape, qint32 style, qint32 name)
@@ -36,8 +37,8 @@ void PreparedPage::addPolyline(const QList<QPointF> &shape, qint32 style, qint32
 
 void PreparedPage::addRect(const QRectF &box, qint32 style, qint32 name)
 {
-    items.append({ItemKind::Rect, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()),
-                  float(box.height())});
+    items.append(
+        {ItemKind::Rect, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()), float(box.height())});
 }
 
 void PreparedPage::squeeze()

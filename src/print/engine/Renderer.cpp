@@ -46,7 +46,10 @@ bool render(const PreparedReport &report, QPagedPaintDevice *device)
     class Borrowed : public PageSource
     {
     public:
-        explicit Borrowed(const PreparedReport &report) : m_report(report) {}
+        explicit Borrowed(const PreparedReport &report)
+            : m_report(report)
+        {
+        }
         int pageCount() const override { return int(m_report.pages.size()); }
         State state() const override { return State::Finished; }
         QPageLayout pageLayout(int page) const override { return m_report.pages.at(page).layout; }

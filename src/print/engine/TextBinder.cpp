@@ -15,7 +15,9 @@ QStringList ErrorList::texts() const
 }
 
 TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, ErrorList *errors)
-    : m_page(page), m_datasets(datasets), m_errors(errors)
+    : m_page(page),
+      m_datasets(datasets),
+      m_errors(errors)
 {
 }
 
@@ -89,13 +91,14 @@ const Band *TextBinder::dataBand(const TextPart &part, QString *error) const
             return &band;
         }
     }
-    *error = part.band.isEmpty() ? QStringLiteral("データセット \"%1\" を読むデータバンドがありません").arg(part.dataset)
-                                 : QStringLiteral("不明なデータバンド %1").arg(part.band);
+    *error = part.band.isEmpty()
+        ? QStringLiteral("データセット \"%1\" を読むデータバンドがありません").arg(part.dataset)
+        : QStringLiteral("不明なデータバンド %1").arg(part.band);
     return nullptr;
 }
 
-QString TextBinder::aggregate(const TextPart &part, const Dataset *source, const Band *band,
-                              const ValueFormat &format, QString *error)
+QString TextBinder::aggregate(const TextPart &part, const Dataset *source, const Band *band, const ValueFormat &format,
+                              QString *error)
 {
     if (part.field.isEmpty()) // COUNT(band): its rows
         return format.apply(double(source->rowCount()));

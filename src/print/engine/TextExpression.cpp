@@ -65,8 +65,8 @@ TextPart expressionPart(const QString &expression, QString *error)
     const auto call = callPattern.match(text);
     if (!call.hasMatch()) {
         *error = text.count(u'(') != text.count(u')')
-                     ? QStringLiteral("括弧の対応がとれていません [%1]").arg(expression)
-                     : QStringLiteral("式を読めません [%1]").arg(expression);
+            ? QStringLiteral("括弧の対応がとれていません [%1]").arg(expression)
+            : QStringLiteral("式を読めません [%1]").arg(expression);
         return {};
     }
     const QString name = call.captured(1);

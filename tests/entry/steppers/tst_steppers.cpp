@@ -273,17 +273,28 @@ void TestSteppers::asciiNumber_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("full-width digits") << "０１２３４５６７８９" << "0123456789";
-    QTest::newRow("full-width hyphen-minus") << "－５" << "-5";
-    QTest::newRow("minus sign") << "\u2212１２" << "-12";
-    QTest::newRow("full-width full stop") << "６０．５" << "60.5";
-    QTest::newRow("ASCII stays") << "-59.8" << "-59.8";
-    QTest::newRow("mixed") << "1２3" << "123";
-    QTest::newRow("other full-width stays") << "１２Ａ" << "12Ａ";
-    QTest::newRow("ideographic full stop stays") << "６０。５" << "60。5";
-    QTest::newRow("full-width plus stays") << "＋１" << "＋1";
-    QTest::newRow("Arabic-Indic digit stays") << "\u0661" << "\u0661";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full-width digits") << "０１２３４５６７８９"
+                                       << "0123456789";
+    QTest::newRow("full-width hyphen-minus") << "－５"
+                                             << "-5";
+    QTest::newRow("minus sign") << "\u2212１２"
+                                << "-12";
+    QTest::newRow("full-width full stop") << "６０．５"
+                                          << "60.5";
+    QTest::newRow("ASCII stays") << "-59.8"
+                                 << "-59.8";
+    QTest::newRow("mixed") << "1２3"
+                           << "123";
+    QTest::newRow("other full-width stays") << "１２Ａ"
+                                            << "12Ａ";
+    QTest::newRow("ideographic full stop stays") << "６０。５"
+                                                 << "60。5";
+    QTest::newRow("full-width plus stays") << "＋１"
+                                           << "＋1";
+    QTest::newRow("Arabic-Indic digit stays") << "\u0661"
+                                              << "\u0661";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSteppers::asciiNumber()

@@ -206,7 +206,8 @@ private slots:
             const auto summary = itemsNamed(report, page, "ReportSummary1");
             QCOMPARE(summary.size(), p == report.pages.size() - 1 ? 1 : 0);
             if (!summary.isEmpty())
-                QVERIFY2(near(summary.first()->rect().top(), summaryTop), qPrintable(QString::number(summary.first()->rect().top())));
+                QVERIFY2(near(summary.first()->rect().top(), summaryTop),
+                         qPrintable(QString::number(summary.first()->rect().top())));
             for (const Item *item : itemsNamed(report, page, "frxDBDataset1KA1H")) {
                 QVERIFY(item->rect().bottom() <= 287.01);
                 shown.append(page.textOf(*item).toString());
