@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev)
+          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev
+          qt6-charts-dev libqt6opengl6-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

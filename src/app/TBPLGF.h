@@ -9,6 +9,8 @@ namespace Ui {
 class TBPLGF;
 }
 class CsvExport;
+class DoctorPage;
+class DoctorPageWidget;
 class EntryPage;
 class PrintPage;
 class RecordGrid;
@@ -35,6 +37,7 @@ public:
     RecordList &recordList() { return *m_list; }
     EntryPage &entryPage() { return *m_entry; }
     PrintPage &printPage() { return *m_print; }
+    DoctorPage &doctorPage() { return *m_doctor; }
 
     void inform(const QString &text) override;
     void setBusy(bool busy) override;
@@ -63,6 +66,7 @@ private:
     void layOutColumns();
     void connectEntryPage();
     void connectPrintPage();
+    void connectDoctorPage();
     void moveFocus(QWidget *from, int direction);
 
     std::unique_ptr<Ui::TBPLGF> ui;
@@ -73,6 +77,9 @@ private:
     std::unique_ptr<EntryPage> m_entry;
     std::unique_ptr<CsvExport> m_export;
     std::unique_ptr<PrintPage> m_print;
+    DoctorPageWidget *m_doctorPage;
+    std::unique_ptr<DoctorPage> m_doctor;
+    QList<QObject *> m_doctorKeys; // the doctor's page controls whose keys go to its handler
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;
     bool m_syncing = false;

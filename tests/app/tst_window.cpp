@@ -107,10 +107,11 @@ void TestWindow::captionSizeAndPages()
     QCOMPARE(h.window().windowTitle(), QStringLiteral("BPLGF:血圧記録アプリです"));
     QCOMPARE(h.window().size(), QSize(902, 633));
     QCOMPARE(h.window().frameGeometry().topLeft(), QPoint(190, 120));
-    const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts")};
-    const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"), QStringLiteral("印刷")};
-    QCOMPARE(tabs(h)->count(), 3);
-    for (int page = 0; page < 3; ++page) {
+    const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts"), QStringLiteral("dts")};
+    const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"), QStringLiteral("印刷"),
+                                  QStringLiteral("グラフ")};
+    QCOMPARE(tabs(h)->count(), 4);
+    for (int page = 0; page < 4; ++page) {
         QCOMPARE(tabs(h)->widget(page)->objectName(), names.at(page));
         QCOMPARE(tabs(h)->tabText(page), captions.at(page));
     }
