@@ -2,6 +2,7 @@
 
 #include "entry/steppers/Clock.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -217,6 +218,67 @@ const QStringList &DoctorFigures::columns()
         QStringLiteral("FYA"),  QStringLiteral("FYH"),  QStringLiteral("FYY"),
     };
     return names;
+}
+
+QList<DoctorFigures::Run> DoctorFigures::runs(Occasion occasion, Measure measure) const
+{
+    QList<Run> out;
+    qint64 previous = -2;
+    for (const DayFigures &day : days) {
+        const Fraction &f = day.means[occasion][measure];
+        if (!f.isSet())
+            continue;
+        const qint64 at = first.daysTo(day.date);
+        if (out.isEmpty() || at != previous + 1)
+            out.append(Run());
+        out.last().days.append(at);
+        out.last().values.append(f.value());
+        previous = at;
+    }
+    return out;
+}
+
+QList<std::pair<qint64, QString>> DoctorFigures::dateLabels() const
+{
+    const qint64 count = periodDays();
+    qint64 step = 365;
+    for (qint64 s : {1, 2, 7, 14, 28, 56, 91, 182}) {
+        if (count / s <= 8) {
+            step = s;
+            break;
+        }
+    }
+    QList<std::pair<qint64, QString>> labels;
+    QStringList seen;
+    int year = 0;
+    for (qint64 day = 0; day < count; day += step) {
+        const QDate date = first.addDays(day);
+        QString label = date.toString(QStringLiteral("M/d"));
+        // The chart needs labels that differ: a repeated one gets its year.
+        if (date.year() != year || seen.contains(label))
+            label = date.toString(QStringLiteral("yyyy/M/d"));
+        year = date.year();
+        seen << label;
+        labels.append({day, label});
+    }
+    return labels;
+}
+
+std::pair<double, double> DoctorFigures::chartRange(bool pulse) const
+{
+    double low = 40;
+    double high = 180;
+    for (const DayFigures &day : days) {
+        for (const auto &occasion : day.means) {
+            for (int m = 0; m < MeasureCount; ++m) {
+                if (occasion[size_t(m)].isSet() && (pulse || m != Pulse)) {
+                    low = std::min(low, occasion[size_t(m)].value());
+                    high = std::max(high, occasion[size_t(m)].value());
+                }
+            }
+        }
+    }
+    return {std::floor(low / ChartStep) * ChartStep, std::ceil(high / ChartStep) * ChartStep};
 }
 
 DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,

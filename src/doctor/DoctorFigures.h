@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 // An exact value as a fraction of whole units: occasion means and means
 // over days are kept exact and rounded only when shown, so a mean that
@@ -73,6 +74,24 @@ public:
 
     // The columns after the date that compute() reads, in its order.
     static const QStringList &columns();
+
+    // One stretch of consecutive days with a value: day numbers from the
+    // start of the period, and the occasion means.
+    struct Run
+    {
+        QList<qint64> days;
+        QList<double> values;
+    };
+    // The runs of one kind, for the chart on the page and on paper.
+    QList<Run> runs(Occasion occasion, Measure measure) const;
+    // The value range the charts show: 40 to 180, widened to the values
+    // drawn, in whole steps of 20.
+    std::pair<double, double> chartRange(bool pulse) const;
+    static constexpr int ChartStep = 20;
+    // About eight date labels over the period: month/day, with the year on
+    // the first and where it changes.
+    QList<std::pair<qint64, QString>> dateLabels() const;
+    qint64 periodDays() const { return hasPeriod ? first.daysTo(last) + 1 : 0; }
 
     static DoctorFigures compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
                                  const QList<QStringList> &rows);

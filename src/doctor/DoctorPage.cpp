@@ -1,6 +1,7 @@
 #include "doctor/DoctorPage.h"
 
 #include "doctor/DoctorPageWidget.h"
+#include "doctor/SummaryPrint.h"
 #include "doctor/SummaryTable.h"
 #include "doctor/TrendChart.h"
 #include "entry/steppers/Clock.h"
@@ -36,6 +37,7 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
     , m_pulse(child<QAbstractButton>(&page, "pd1plsC"))
     , m_table(child<QTableWidget>(&page, "pd2sumV"))
     , m_outside(child<QLabel>(&page, "pd2oorL"))
+    , m_run(page.window(), host)
 {
 }
 
@@ -181,6 +183,10 @@ void DoctorPage::pd1plsCClick()
     TrendChart::fill(*m_page.chart(), m_figures, m_pulse->isChecked());
 }
 
+// The figures the page shows, as the page shows them.
 void DoctorPage::pd1prtBClick()
 {
+    const QList<SummarySheet> sheets = SummaryPrint::sheets(m_figures, m_pulse->isChecked(), Clock::today());
+    m_run.show(QStringLiteral("家庭血圧のまとめ"),
+               [sheets](QPagedPaintDevice *device) { return SummaryPrint::paint(sheets, device); });
 }

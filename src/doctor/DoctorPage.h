@@ -1,5 +1,6 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
+#include "print/PrintRun.h"
 
 #include <QList>
 #include <QStringList>
@@ -63,4 +64,5 @@ private:
     QLabel *m_outside;
     QList<QStringList> m_rows; // the period's rows as last read
     DoctorFigures m_figures;
+    PrintRun m_run;
 };

@@ -60,9 +60,16 @@ void PrintRun::run(const report::Dataset &rows)
     if (!m_report.errors.isEmpty())
         m_notifier.inform(QStringLiteral("帳票の式に誤りがあります。\n") + m_report.errors.join(QLatin1Char('\n')));
 
+    show(QStringLiteral("血圧記録"), [this](QPagedPaintDevice *device) { return report::render(m_report, device); });
+}
+
+void PrintRun::show(const QString &title, Pages pages)
+{
+    m_title = title;
+    m_pages = std::move(pages);
     QPrinter printer(QPrinter::HighResolution);
     // Names the print job, and the file when printing to one.
-    printer.setDocName(QStringLiteral("血圧記録"));
+    printer.setDocName(m_title);
     preview(printer);
     // The print dialog follows the preview every time, even after a print
     // from the preview itself.
@@ -109,19 +116,19 @@ void PrintRun::addPdfCommand(QPrintPreviewDialog &dialog)
 void PrintRun::savePdf(QWidget *parent)
 {
     const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDFで保存"),
-                                                      QStringLiteral("血圧記録.pdf"),
+                                                      m_title + QStringLiteral(".pdf"),
                                                       QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     QPdfWriter writer(file);
-    writer.setTitle(QStringLiteral("血圧記録"));
-    if (!report::render(m_report, &writer))
+    writer.setTitle(m_title);
+    if (!m_pages(&writer))
         m_notifier.inform(QStringLiteral("ファイル %1 に書き込めません。").arg(QDir::toNativeSeparators(file)));
 }
 
 // The same drawing serves the preview's pages and the printer.
 void PrintRun::paint(QPrinter &printer)
 {
-    if (!report::render(m_report, &printer))
+    if (!m_pages(&printer))
         m_notifier.inform(printFailure(printer));
 }

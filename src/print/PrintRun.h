@@ -2,7 +2,11 @@
 #include "print/engine/Definition.h"
 #include "print/engine/PreparedReport.h"
 
+#include <QString>
+#include <functional>
+
 class Notifier;
+class QPagedPaintDevice;
 class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
@@ -24,6 +28,12 @@ public:
     // there but cannot be read.
     void run(const report::Dataset &rows);
 
+    // Draws every page on a device; false when it could not.
+    using Pages = std::function<bool(QPagedPaintDevice *device)>;
+    // Any pages the same road as the report: the preview (with its PDF
+    // save under the title), then the print dialog.
+    void show(const QString &title, Pages pages);
+
     // The report the last run built; the preview and the printer draw it.
     const report::PreparedReport &lastReport() const { return m_report; }
 
@@ -37,4 +47,6 @@ private:
     QWidget *m_parent;
     Notifier &m_notifier;
     report::PreparedReport m_report;
+    QString m_title;
+    Pages m_pages; // what the preview, the printer and the PDF save draw
 };

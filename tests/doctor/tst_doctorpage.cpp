@@ -4,6 +4,10 @@
 #include "store/RecordList.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QFileDialog>
+#include <QProcess>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -107,6 +111,8 @@ private slots:
     void endBeforeStartHasNoPeriod();
     void firstDayAndPulseBoxes();
     void gapsAreNotZeros();
+    void summaryPrintSavesThePageFigures();
+    void accessKeyPrintsOnlyOnItsPage();
 };
 
 void TestDoctorPage::fourWeeksShowTheHandFigures()
@@ -252,6 +258,78 @@ void TestDoctorPage::gapsAreNotZeros()
     QCOMPARE(legend(h).count(u"朝 収縮期"_s), 1);
     QCOMPARE(h.text("pd2oorL"), u"範囲外の値 1 件"_s);
     QCOMPARE(tableRow(h, 0).at(1), u"4日"_s);
+}
+
+// The preview, then the print dialog, as the report's run; the PDF saved
+// from the preview carries the page's figures, the period with its year
+// and the page numbers.
+void TestDoctorPage::summaryPrintSavesThePageFigures()
+{
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    h.start();
+    showDoctorPage(h);
+    const QString pdf = h.dir().file(u"summary.pdf"_s);
+    QString offered;
+    h.modals().push([&](QWidget *modal) {
+        ModalCatcher inner;
+        inner.push([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            offered = files->selectedFiles().value(0);
+            files->selectFile(pdf);
+            static_cast<QDialog *>(files)->accept();
+        });
+        modal->findChild<QAction *>(u"savePdfAction"_s)->trigger();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    h.focus("pd1prtB");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(h.modals().texts(), (QStringList{u"QPrintPreviewDialog"_s, u"QPrintDialog"_s}));
+    QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
+
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    QVERIFY(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(printed.count(u'\f'), 1); // one page
+    for (const QString &expected :
+         {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s, u"印刷日 2024/05/10"_s,
+          u"範囲外の値 0 件"_s, u"1 / 1"_s, u"家庭血圧の基準 135/85 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019"_s}) {
+        QVERIFY2(printed.contains(expected), qPrintable(expected));
+    }
+    const QStringList lines = printed.split(u'\n');
+    auto line = [&lines](const QString &start) {
+        for (const QString &l : lines) {
+            if (l.simplified().startsWith(start))
+                return l.simplified();
+        }
+        return QString();
+    };
+    QCOMPARE(line(u"収縮期 平均"_s), u"収縮期 平均 134.0 120.0 127.0"_s);
+    QCOMPARE(line(u"135/85以上の日数"_s), u"135/85以上の日数 14日 0日 14日"_s);
+    QCOMPARE(line(u"服薬 朝"_s), u"服薬 朝 28 / 28日"_s);
+    // The table of days, in two blocks side by side.
+    QCOMPARE(line(u"2024/4/13 138.0"_s), u"2024/4/13 138.0 85.0 120.0 76.0 66.0 5/1 138.0 85.0 120.0 76.0 66.0"_s);
+    QCOMPARE(line(u"4/28 "_s), u"4/28 130.0 81.0 120.0 76.0 66.0"_s);
+    QCOMPARE(h.storedRows(), fourWeeks());
+}
+
+void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
+{
+    WindowHarness h(Today);
+    h.start();
+    for (int page = 0; page < 3; ++page) {
+        tabs(h)->setCurrentIndex(page);
+        h.focus("pc");
+        QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
+        QTest::qWait(50);
+        QCOMPARE(h.modals().count(), 0);
+    }
+    showDoctorPage(h);
+    QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(h.modals().texts(), (QStringList{u"QPrintPreviewDialog"_s, u"QPrintDialog"_s}));
 }
 
 QTEST_MAIN(TestDoctorPage)
