@@ -95,6 +95,7 @@ QList<Figure> Suite::run()
     startUp(figures);
     csvExport(figures);
     report(figures);
+    doctor(figures);
     return figures;
 }
 
@@ -206,6 +207,22 @@ void Suite::report(QList<Figure> &figures)
     figures.append(ratioFigure(QStringLiteral("Report to PDF, %L1 days (%2 pages)").arg(SmallLog).arg(pages),
                                median(ourTimes), median(floorTimes), 2));
     figures.append(peakFigure(QStringLiteral("Report peak memory"), median(ourPeaks), median(floorPeaks), 200));
+}
+
+void Suite::doctor(QList<Figure> &figures)
+{
+    progress(QStringLiteral("doctor's page, one year of %1 days").arg(LargeLog));
+    QList<double> ourTimes, floorTimes;
+    for (int run = 0; run < m_runs; ++run) {
+        const ChildResult ours = runChild(m_bench, {QStringLiteral("doctor")}, logDir(LargeLog));
+        const ChildResult floor = runChild(m_bench, {QStringLiteral("doctor-floor")}, logDir(LargeLog));
+        if (ours.value(QStringLiteral("days")) <= 0 || floor.value(QStringLiteral("days")) <= 0)
+            throw std::runtime_error("the doctor's page read no days");
+        ourTimes.append(ours.value(QStringLiteral("ms")));
+        floorTimes.append(floor.value(QStringLiteral("ms")));
+    }
+    figures.append(ratioFigure(QStringLiteral("Doctor's page figures and chart, one year of %L1 days").arg(LargeLog),
+                               median(ourTimes), median(floorTimes), 2));
 }
 
 QString figureTable(const QList<Figure> &figures)

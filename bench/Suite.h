@@ -30,6 +30,7 @@ private:
     void startUp(QList<Figure> &figures);
     void csvExport(QList<Figure> &figures);
     void report(QList<Figure> &figures);
+    void doctor(QList<Figure> &figures);
 
     QString m_dataDir;
     int m_runs;

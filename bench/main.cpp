@@ -4,6 +4,7 @@
 // each reports "key=value" lines.
 #include "app/Application.h"
 #include "CsvRun.h"
+#include "DoctorRun.h"
 #include "ReportRun.h"
 #include "SaveRoundTrip.h"
 #include "Suite.h"
@@ -34,6 +35,8 @@ const Command Commands[] = {
     {"csv", Needs::Core, [](const QStringList &) { return CsvRun::ours(QDir::currentPath()); }},
     {"report", Needs::Gui, [](const QStringList &) { return ReportRun::ours(QDir::currentPath()); }},
     {"report-floor", Needs::Gui, [](const QStringList &) { return ReportRun::floor(QDir::currentPath()); }},
+    {"doctor", Needs::Widgets, [](const QStringList &) { return DoctorRun::ours(QDir::currentPath()); }},
+    {"doctor-floor", Needs::Core, [](const QStringList &) { return DoctorRun::floor(QDir::currentPath()); }},
 };
 
 std::unique_ptr<QCoreApplication> makeApplication(Needs needs, int &argc, char **argv)
