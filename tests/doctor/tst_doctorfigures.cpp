@@ -75,6 +75,8 @@ private slots:
     void noPeriod();
     void fiveDaysNeedNoNote();
     void summaryTableOfFourWeeks();
+    void dateLabels_data();
+    void dateLabels();
 };
 
 void TestDoctorFigures::figures_data()
@@ -222,6 +224,34 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
     QCOMPARE(table.rows.at(12), (QStringList{u"服薬 朝"_s, u"25 / 28日"_s, QString(), QString()}));
     QCOMPARE(table.rows.size(), 18);
     QCOMPARE(table.footer, u"範囲外の値 1 件"_s);
+}
+
+void TestDoctorFigures::dateLabels_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("a week: every day")
+        << QDate(2024, 4, 1) << 7
+        << QStringList{u"2024/4/1"_s, u"4/2"_s, u"4/3"_s, u"4/4"_s, u"4/5"_s, u"4/6"_s, u"4/7"_s};
+    QTest::newRow("four weeks over the new year: weekly, the year where it changes")
+        << QDate(2024, 12, 20) << 28 << QStringList{u"2024/12/20"_s, u"12/27"_s, u"2025/1/3"_s, u"1/10"_s};
+    QTest::newRow("two years: every quarter")
+        << QDate(2023, 1, 1) << 731
+        << QStringList{u"2023/1/1"_s, u"4/2"_s, u"7/2"_s, u"10/1"_s, u"12/31"_s, u"2024/3/31"_s, u"6/30"_s,
+                       u"9/29"_s, u"12/29"_s};
+}
+
+void TestDoctorFigures::dateLabels()
+{
+    QFETCH(QDate, first);
+    QFETCH(int, days);
+    QFETCH(QStringList, labels);
+    const DoctorFigures f = DoctorFigures::compute(first, first.addDays(days - 1), false, {});
+    QStringList got;
+    for (const auto &[day, label] : f.dateLabels())
+        got << label;
+    QCOMPARE(got, labels);
 }
 
 QTEST_GUILESS_MAIN(TestDoctorFigures)
