@@ -225,7 +225,7 @@ void TestDoctorPage::firstDayAndPulseBoxes()
     // The first day (138/85) is left out: 13 high mornings of 27.
     QCOMPARE(tableRow(h, 0).at(1), u"27日"_s);
     QCOMPARE(tableRow(h, 10).at(1), u"13日"_s);
-    QCOMPARE(tableRow(h, tableRow(h, 18).isEmpty() ? 17 : 18), (QStringList{u"除いた初日"_s, u"2024/04/13"_s, QString(), QString()}));
+    QCOMPARE(tableRow(h, 18), (QStringList{u"除いた初日"_s, u"2024/04/13"_s, QString(), QString()}));
     QCOMPARE(points(h, u"朝 収縮期"_s).first(), QPointF(1, 130));
 
     QVERIFY(!legend(h).contains(u"夕 脈拍"_s));
