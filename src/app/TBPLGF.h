@@ -9,6 +9,8 @@ namespace Ui {
 class TBPLGF;
 }
 class CsvExport;
+class CsvImport;
+class CsvImportAction;
 class DoctorPage;
 class DoctorPageWidget;
 class EntryPage;
@@ -37,6 +39,7 @@ public:
     RecordList &recordList() { return *m_list; }
     EntryPage &entryPage() { return *m_entry; }
     PrintPage &printPage() { return *m_print; }
+    CsvImportAction &csvImport() { return *m_importAction; }
     DoctorPage &doctorPage() { return *m_doctor; }
 
     void inform(const QString &text) override;
@@ -76,6 +79,8 @@ private:
     std::unique_ptr<RecordLoader> m_loader;
     std::unique_ptr<EntryPage> m_entry;
     std::unique_ptr<CsvExport> m_export;
+    std::unique_ptr<CsvImport> m_import;
+    std::unique_ptr<CsvImportAction> m_importAction;
     std::unique_ptr<PrintPage> m_print;
     DoctorPageWidget *m_doctorPage;
     std::unique_ptr<DoctorPage> m_doctor;

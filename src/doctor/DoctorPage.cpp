@@ -8,6 +8,8 @@
 #include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
+#include "print/PreviewRun.h"
+#include "print/engine/PageSource.h"
 #include "store/PeriodRows.h"
 #include "store/Store.h"
 
@@ -37,7 +39,6 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
     , m_pulse(child<QAbstractButton>(&page, "pd1plsC"))
     , m_table(child<QTableWidget>(&page, "pd2sumV"))
     , m_outside(child<QLabel>(&page, "pd2oorL"))
-    , m_run(page.window(), host)
 {
 }
 
@@ -186,7 +187,6 @@ void DoctorPage::pd1plsCClick()
 // The figures the page shows, as the page shows them.
 void DoctorPage::pd1prtBClick()
 {
-    const QList<SummarySheet> sheets = SummaryPrint::sheets(m_figures, m_pulse->isChecked(), Clock::today());
-    m_run.show(QStringLiteral("家庭血圧のまとめ"),
-               [sheets](QPagedPaintDevice *device) { return SummaryPrint::paint(sheets, device); });
+    report::PreparedSource summary(SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today()));
+    PreviewRun(m_page.window(), m_host).run(summary, QStringLiteral("家庭血圧のまとめ"));
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
-#include "print/PrintRun.h"
 
 #include <QList>
 #include <QStringList>
@@ -64,5 +63,4 @@ private:
     QLabel *m_outside;
     QList<QStringList> m_rows; // the period's rows as last read
     DoctorFigures m_figures;
-    PrintRun m_run;
 };

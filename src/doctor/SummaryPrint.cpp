@@ -7,8 +7,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPainter>
+#include <vector>
 
 namespace {
 
@@ -28,47 +27,62 @@ constexpr qreal ChartHeight = 68;
 const QColor Grey(150, 150, 150);
 const QColor Shade(230, 230, 230);
 
-constexpr int AlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int AlignRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr int AlignCentre = Qt::AlignCenter;
+using report::HAlign;
+constexpr HAlign AlignLeft = HAlign::Left;
+constexpr HAlign AlignRight = HAlign::Right;
+constexpr HAlign AlignCentre = HAlign::Center;
 
+// Puts items on one page of the summary, each with its style from the
+// report's table, every look kept once.
 class Sheet
 {
 public:
-    void text(const QRectF &box, const QString &text, int align = AlignLeft, qreal size = 9, bool bold = false,
+    explicit Sheet(report::PreparedReport &report) : m_report(report)
+    {
+        m_page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    }
+
+    void text(const QRectF &box, const QString &text, HAlign align = AlignLeft, qreal size = 9, bool bold = false,
               const QColor &colour = QColor(0, 0, 0))
     {
-        SummaryItem item;
-        item.box = box;
-        item.text = text;
-        item.align = align;
-        item.pointSize = size;
-        item.bold = bold;
-        item.colour = colour;
-        m_sheet.items.append(item);
+        report::ItemStyle style;
+        style.font.name = QStringLiteral("ＭＳ ゴシック");
+        style.font.size = size;
+        style.font.color = colour;
+        if (bold)
+            style.font.style = report::FontStyle::Bold;
+        style.hAlign = align;
+        style.vAlign = report::VAlign::Center;
+        style.wordWrap = false;
+        m_page.addText(box, styleIndex(style), text);
     }
     void line(const QPolygonF &points, const QColor &colour = Grey, qreal width = 0.15, Qt::PenStyle dash = Qt::SolidLine)
     {
-        SummaryItem item;
-        item.kind = SummaryItem::Polyline;
-        item.points = points;
-        item.colour = colour;
-        item.width = width;
-        item.dash = dash;
-        m_sheet.items.append(item);
+        report::ItemStyle style;
+        style.pen = report::Pen{width, colour, dash};
+        m_page.addPolyline(points, styleIndex(style));
     }
     void fill(const QRectF &box, const QColor &colour)
     {
-        SummaryItem item;
-        item.kind = SummaryItem::Fill;
-        item.box = box;
-        item.colour = colour;
-        m_sheet.items.append(item);
+        report::ItemStyle style;
+        style.fill = colour;
+        m_page.addRect(box, styleIndex(style));
     }
-    SummarySheet take() { return std::move(m_sheet); }
+    void finish()
+    {
+        m_page.squeeze();
+        m_report.pages.append(std::move(m_page));
+    }
 
 private:
-    SummarySheet m_sheet;
+    qint32 styleIndex(const report::ItemStyle &style)
+    {
+        const qsizetype at = m_report.styles.indexOf(style);
+        return at >= 0 ? qint32(at) : m_report.addStyle(style);
+    }
+
+    report::PreparedReport &m_report;
+    report::PreparedPage m_page;
 };
 
 QPolygonF segment(qreal x1, qreal y1, qreal x2, qreal y2)
@@ -214,13 +228,14 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
 
 namespace SummaryPrint {
 
-QList<SummarySheet> sheets(const DoctorFigures &figures, bool pulse, const QDate &printed)
+report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDate &printed)
 {
-    QList<SummarySheet> out;
+    report::PreparedReport out;
+    std::vector<Sheet> sheets;
     qsizetype placed = 0;
     do {
-        Sheet sheet;
-        const bool first = out.isEmpty();
+        Sheet &sheet = sheets.emplace_back(out);
+        const bool first = sheets.size() == 1;
         heading(sheet, figures, printed, first);
         qreal y = Top + 19;
         if (first) {
@@ -236,60 +251,13 @@ QList<SummarySheet> sheets(const DoctorFigures &figures, bool pulse, const QDate
                        .arg(DoctorFigures::HighSystolic)
                        .arg(DoctorFigures::HighDiastolic),
                    AlignLeft, 8);
-        out.append(sheet.take());
     } while (placed < figures.days.size());
-    for (qsizetype n = 0; n < out.size(); ++n) {
-        SummaryItem number;
-        number.box = QRectF(Left, PageNumberTop, Width, 5);
-        number.text = QStringLiteral("%1 / %2").arg(n + 1).arg(out.size());
-        number.align = AlignCentre;
-        out[n].items.append(number);
+    for (size_t n = 0; n < sheets.size(); ++n) {
+        sheets[n].text(QRectF(Left, PageNumberTop, Width, 5), QStringLiteral("%1 / %2").arg(n + 1).arg(sheets.size()),
+                       AlignCentre);
+        sheets[n].finish();
     }
     return out;
-}
-
-bool paint(const QList<SummarySheet> &sheets, QPagedPaintDevice *device)
-{
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(device))
-        return false;
-    const qreal mm = device->logicalDpiX() / 25.4;
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    for (qsizetype n = 0; n < sheets.size(); ++n) {
-        if (n > 0)
-            device->newPage();
-        // The painter starts at the printable area; the items are placed
-        // from the paper's edge.
-        painter.resetTransform();
-        painter.translate(-device->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft());
-        for (const SummaryItem &item : sheets.at(n).items) {
-            const QRectF box(item.box.topLeft() * mm, item.box.size() * mm);
-            switch (item.kind) {
-            case SummaryItem::Text:
-                font.setPointSizeF(item.pointSize);
-                font.setBold(item.bold);
-                painter.setFont(font);
-                painter.setPen(item.colour);
-                painter.drawText(box, item.align, item.text);
-                break;
-            case SummaryItem::Fill:
-                painter.fillRect(box, item.colour);
-                break;
-            case SummaryItem::Polyline: {
-                QPen pen(item.colour, item.width * mm, item.dash);
-                pen.setCapStyle(Qt::FlatCap);
-                painter.setPen(pen);
-                QPolygonF points;
-                for (const QPointF &p : item.points)
-                    points << p * mm;
-                painter.drawPolyline(points);
-                break;
-            }
-            }
-        }
-    }
-    return painter.end();
 }
 
 } // namespace SummaryPrint

@@ -286,7 +286,7 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     h.focus("pd1prtB");
     h.keyToFocused(Qt::Key_Return);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(h.modals().texts(), (QStringList{u"QPrintPreviewDialog"_s, u"QPrintDialog"_s}));
+    QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
     QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
 
     QProcess text;
@@ -329,7 +329,7 @@ void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
     }
     showDoctorPage(h);
     QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().texts(), (QStringList{u"QPrintPreviewDialog"_s, u"QPrintDialog"_s}));
+    QTRY_COMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
 }
 
 QTEST_MAIN(TestDoctorPage)

@@ -17,12 +17,12 @@ QStringList row(const QDate &date, const QString &ka1h, const QString &ka1l)
     return cells;
 }
 
-QStringList texts(const SummarySheet &sheet)
+QStringList texts(const report::PreparedPage &page)
 {
     QStringList out;
-    for (const SummaryItem &item : sheet.items) {
-        if (item.kind == SummaryItem::Text)
-            out << item.text;
+    for (const report::Item &item : page.items) {
+        if (item.kind == report::ItemKind::Text)
+            out << page.textOf(item).toString();
     }
     return out;
 }
@@ -59,7 +59,8 @@ void TestSummaryPrint::pagesFollowTheTableOfDays()
     for (int d = 0; d < days; ++d)
         rows << row(first.addDays(d), u"130"_s, u"80"_s);
     const DoctorFigures figures = DoctorFigures::compute(first, first.addDays(days - 1), false, rows);
-    const QList<SummarySheet> sheets = SummaryPrint::sheets(figures, false, Printed);
+    const report::PreparedReport built = SummaryPrint::build(figures, false, Printed);
+    const QList<report::PreparedPage> &sheets = built.pages;
     QCOMPARE(sheets.size(), pages);
     int dayRows = 0;
     for (int n = 0; n < pages; ++n) {
@@ -83,13 +84,15 @@ void TestSummaryPrint::valuesAtTheThresholdAreBold()
 {
     const QDate first(2024, 4, 1);
     const QList<QStringList> rows = {row(first, u"135"_s, u"84"_s), row(first.addDays(1), u"134"_s, u"85"_s)};
-    const QList<SummarySheet> sheets
-        = SummaryPrint::sheets(DoctorFigures::compute(first, first.addDays(1), false, rows), false, Printed);
+    const report::PreparedReport built
+        = SummaryPrint::build(DoctorFigures::compute(first, first.addDays(1), false, rows), false, Printed);
+    const report::PreparedPage &page = built.pages.first();
     QStringList bold, plain;
-    for (const SummaryItem &item : sheets.first().items) {
-        if (item.kind == SummaryItem::Text && (item.text == u"135.0"_s || item.text == u"134.0"_s
-                                               || item.text == u"84.0"_s || item.text == u"85.0"_s))
-            (item.bold ? bold : plain) << item.text;
+    for (const report::Item &item : page.items) {
+        const QString text = page.textOf(item).toString();
+        if (item.kind == report::ItemKind::Text
+            && (text == u"135.0"_s || text == u"134.0"_s || text == u"84.0"_s || text == u"85.0"_s))
+            (built.styleOf(item).font.style.testFlag(report::FontStyle::Bold) ? bold : plain) << text;
     }
     // The table of days: 135 and 85 bold, 134 and 84 not; the summary
     // table above it is never bold but for its titles.
@@ -102,14 +105,16 @@ void TestSummaryPrint::valuesAtTheThresholdAreBold()
 
 void TestSummaryPrint::noPeriodIsOnePageWithoutChart()
 {
-    const QList<SummarySheet> sheets
-        = SummaryPrint::sheets(DoctorFigures::compute(QDate(2024, 4, 2), QDate(2024, 4, 1), false, {}), false, Printed);
-    QCOMPARE(sheets.size(), 1);
-    const QStringList t = texts(sheets.first());
+    const report::PreparedReport built
+        = SummaryPrint::build(DoctorFigures::compute(QDate(2024, 4, 2), QDate(2024, 4, 1), false, {}), false, Printed);
+    QCOMPARE(built.pages.size(), 1);
+    const QStringList t = texts(built.pages.first());
     QVERIFY(t.contains(u"期間がありません"_s));
     QVERIFY(t.contains(u"1 / 1"_s));
-    for (const SummaryItem &item : sheets.first().items)
-        QVERIFY(item.kind != SummaryItem::Polyline || item.points.size() == 2);
+    // Table lines only: no chart's polylines.
+    for (const report::Item &item : built.pages.first().items)
+        QVERIFY(item.kind != report::ItemKind::Polyline || item.count == 2);
+    QCOMPARE(built.pages.first().layout.pageSize().id(), QPageSize::A4);
 }
 
 QTEST_GUILESS_MAIN(TestSummaryPrint)
