@@ -14,7 +14,6 @@
 #include "store/Store.h"
 
 #include <QAbstractButton>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
