@@ -102,7 +102,9 @@ QList<Figure> Suite::run(const QStringList &only)
     QList<Figure> figures;
     const std::pair<const char *, void (Suite::*)(QList<Figure> &)> parts[] = {
         {"save", &Suite::saveRoundTrip}, {"startup", &Suite::startUp}, {"csv", &Suite::csvExport},
-        {"import", &Suite::csvImport},   {"report", &Suite::report},   {"preview", &Suite::preview},
+        {"import", &Suite::csvImport},
+        {"report", &Suite::report},      {"preview", &Suite::preview},
+        {"doctor", &Suite::doctor},
     };
     for (const auto &[name, part] : parts) {
         if (only.isEmpty() || only.contains(QLatin1String(name)))
@@ -305,6 +307,22 @@ void Suite::preview(QList<Figure> &figures)
                               median(previewPeaks), 0, 150));
     figures.append(peakFigure(QStringLiteral("Peak memory writing the PDF of %L1 days").arg(CenturyLog),
                               median(pdfPeaks), 0, 150));
+}
+
+void Suite::doctor(QList<Figure> &figures)
+{
+    progress(QStringLiteral("doctor's page, one year of %1 days").arg(LargeLog));
+    QList<double> ourTimes, floorTimes;
+    for (int run = 0; run < m_runs; ++run) {
+        const ChildResult ours = runChild(m_bench, {QStringLiteral("doctor")}, logDir(LargeLog));
+        const ChildResult floor = runChild(m_bench, {QStringLiteral("doctor-floor")}, logDir(LargeLog));
+        if (ours.value(QStringLiteral("days")) <= 0 || floor.value(QStringLiteral("days")) <= 0)
+            throw std::runtime_error("the doctor's page read no days");
+        ourTimes.append(ours.value(QStringLiteral("ms")));
+        floorTimes.append(floor.value(QStringLiteral("ms")));
+    }
+    figures.append(ratioFigure(QStringLiteral("Doctor's page figures and chart, one year of %L1 days").arg(LargeLog),
+                               median(ourTimes), median(floorTimes), 2));
 }
 
 QString figureTable(const QList<Figure> &figures)

@@ -34,6 +34,7 @@ private:
     void csvImport(QList<Figure> &figures);
     void report(QList<Figure> &figures);
     void preview(QList<Figure> &figures);
+    void doctor(QList<Figure> &figures);
 
     QString m_dataDir;
     int m_runs;

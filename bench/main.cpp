@@ -3,6 +3,7 @@
 // table of medians. The commands below are the single measurements it runs;
 // each reports "key=value" lines.
 #include "CsvRun.h"
+#include "DoctorRun.h"
 #include "ImportRun.h"
 #include "PreviewBench.h"
 #include "ReportRun.h"
@@ -41,6 +42,8 @@ const Command Commands[] = {
     {"report-floor", Needs::Gui, [](const QStringList &) { return ReportRun::floor(QDir::currentPath()); }},
     {"preview", Needs::Widgets,
      [](const QStringList &a) { return PreviewBench::ours(QDir::currentPath(), a.contains(QStringLiteral("pdf"))); }},
+    {"doctor", Needs::Widgets, [](const QStringList &) { return DoctorRun::ours(QDir::currentPath()); }},
+    {"doctor-floor", Needs::Core, [](const QStringList &) { return DoctorRun::floor(QDir::currentPath()); }},
 };
 
 std::unique_ptr<QCoreApplication> makeApplication(Needs needs, int &argc, char **argv)
@@ -67,7 +70,7 @@ int runSuite(int argc, char **argv)
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Directory for the generated logs."),
                                   QStringLiteral("dir"), QDir::current().filePath(QStringLiteral("bench-data")));
     const QCommandLineOption only(QStringLiteral("only"),
-                                  QStringLiteral("Only these parts: save, startup, csv, report, preview."),
+                                  QStringLiteral("Only these parts: save, startup, csv, import, report, preview, doctor."),
                                   QStringLiteral("parts"));
     parser.addOptions({runs, data, only});
     parser.process(app);

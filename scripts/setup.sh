@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
           fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev ccache clang-format
-          qt6-translations-l10n desktop-file-utils appstream)
+          qt6-translations-l10n desktop-file-utils appstream
+          qt6-charts-dev libqt6opengl6-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,8 @@
 #include "app/GridViews.h"
 #include "app/RecordGrid.h"
 #include "core/AppError.h"
+#include "doctor/DoctorPage.h"
+#include "doctor/DoctorPageWidget.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"
@@ -19,7 +21,9 @@
 #include "ui_BPLGF.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -39,7 +43,8 @@ const char *const ControlsAfterFields[] = {"bts",     "pb01P",   "p01b01B", "p01
 bool isTabStop(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
-        || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabWidget *>(w);
+        || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabWidget *>(w)
+        || qobject_cast<const QGraphicsView *>(w);
 }
 
 // Focus moves that are not the person's: the window losing or regaining
@@ -119,6 +124,10 @@ TBPLGF::TBPLGF(QWidget *parent)
     ui->p02ModL->setFont(font);
     move(190, 120);
     resize(902, 633);
+    // The doctor's page follows the print page; its edit boxes are the
+    // window's own.
+    m_doctorPage = new DoctorPageWidget([](QWidget *owner) { return new FieldEdit(owner); });
+    ui->pc->insertTab(ui->pc->indexOf(ui->cts) + 1, m_doctorPage, QStringLiteral("グラフ"));
 
     auto appendControl = [this](const char *name) {
         QWidget *control = findChild<QWidget *>(QLatin1String(name));
@@ -131,6 +140,8 @@ TBPLGF::TBPLGF(QWidget *parent)
         appendControl(field.name);
     for (const char *name : ControlsAfterFields)
         appendControl(name);
+    for (const QString &name : DoctorPageWidget::controlNames())
+        appendControl(qPrintable(name));
 
     ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->a0bb, &QAbstractButton::clicked, this, &QWidget::close);
@@ -143,7 +154,11 @@ TBPLGF::TBPLGF(QWidget *parent)
     // handler runs. Left to Qt, the click would give the focus back to the
     // page's last focused field.
     ui->pc->tabBar()->setFocusPolicy(Qt::StrongFocus);
-    connect(ui->pc, &QTabWidget::currentChanged, this, [this] { pcDrawTab(); });
+    connect(ui->pc, &QTabWidget::currentChanged, this, [this] {
+        pcDrawTab();
+        if (m_doctor && ui->pc->currentWidget() == m_doctorPage)
+            guard([this] { m_doctor->pageShown(); });
+    });
     pcDrawTab();
 
     setUpGrid(ui->dgpa, EntryGridTitles, ui->p01dtE);
@@ -163,6 +178,8 @@ void TBPLGF::attach(Tdm &dm)
     connectEntryPage();
     m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_loader, *this);
     connectPrintPage();
+    m_doctor = std::make_unique<DoctorPage>(*m_doctorPage, *m_store, *this);
+    connectDoctorPage();
     m_export = std::make_unique<CsvExport>(*m_store, *this);
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
     m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
@@ -274,6 +291,7 @@ void TBPLGF::FormActivate()
     ui->p01selL->setText(QStringLiteral("s"));
     m_entry->udpa1(1);
     m_print->udpc1(1);
+    m_doctor->udpd1(1);
     ui->pc->setCurrentWidget(ui->ats);
     ui->p01dtE->setText(Clock::todayText());
     focusControl(ui->p01dtE);
@@ -306,7 +324,13 @@ bool TBPLGF::eventFilter(QObject *watched, QEvent *event)
             const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(event)->modifiers();
             guard([this, key, mods] { m_print->pc1prtBKeyDown(key, mods); });
         }
-        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (m_doctor && m_doctorKeys.contains(watched)) {
+            const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(event)->modifiers();
+            auto *control = static_cast<QWidget *>(watched);
+            guard([this, control, key, mods] { m_doctor->controlKeyDown(control, key, mods); });
+        }
+        // A check box moves on with Return; Space checks it.
+        if (button && !qobject_cast<QCheckBox *>(button) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             button->click();
             return true;
         }
@@ -428,4 +452,52 @@ void TBPLGF::connectPrintPage()
                 });
     }
     connect(ui->pc1prtB, &QAbstractButton::clicked, this, [this] { guard([this] { m_print->pc1prtBClick(); }); });
+}
+
+void TBPLGF::connectDoctorPage()
+{
+    const struct
+    {
+        const char *name;
+        void (DoctorPage::*enter)();
+        void (DoctorPage::*exit)();
+        void (DoctorPage::*keyDown)(int, Qt::KeyboardModifiers);
+    } dates[] = {
+        {"pd1dt1E", &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
+        {"pd1dt2E", &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
+    };
+    for (const auto &date : dates) {
+        auto *field = m_doctorPage->findChild<FieldEdit *>(QLatin1String(date.name));
+        connect(field, &FieldEdit::entered, this, [this, enter = date.enter](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, enter] { (m_doctor.get()->*enter)(); });
+        });
+        connect(field, &FieldEdit::left, this, [this, exit = date.exit](Qt::FocusReason reason) {
+            if (!isWindowFocusReason(reason))
+                guard([this, exit] { (m_doctor.get()->*exit)(); });
+        });
+        connect(field, &FieldEdit::keyDown, this, [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) {
+            guard([this, keyDown, key, mods] { (m_doctor.get()->*keyDown)(key, mods); });
+        });
+    }
+    const struct
+    {
+        const char *name;
+        void (DoctorPage::*click)();
+    } buttons[] = {
+        {"pd1skC", &DoctorPage::pd1skCClick},
+        {"pd1plsC", &DoctorPage::pd1plsCClick},
+        {"pd1prtB", &DoctorPage::pd1prtBClick},
+    };
+    for (const auto &button : buttons) {
+        auto *control = m_doctorPage->findChild<QAbstractButton *>(QLatin1String(button.name));
+        connect(control, &QAbstractButton::clicked, this,
+                [this, click = button.click] { guard([this, click] { (m_doctor.get()->*click)(); }); });
+        m_doctorKeys.append(control);
+    }
+    for (const char *name : {"pd2chV", "pd2sumV"}) {
+        QWidget *view = m_doctorPage->findChild<QWidget *>(QLatin1String(name));
+        view->installEventFilter(this);
+        m_doctorKeys.append(view);
+    }
 }

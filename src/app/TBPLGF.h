@@ -11,6 +11,8 @@ class TBPLGF;
 class CsvExport;
 class CsvImport;
 class CsvImportAction;
+class DoctorPage;
+class DoctorPageWidget;
 class EntryPage;
 class PrintPage;
 class RecordGrid;
@@ -38,6 +40,7 @@ public:
     EntryPage &entryPage() { return *m_entry; }
     PrintPage &printPage() { return *m_print; }
     CsvImportAction &csvImport() { return *m_importAction; }
+    DoctorPage &doctorPage() { return *m_doctor; }
 
     void inform(const QString &text) override;
     void setBusy(bool busy) override;
@@ -66,6 +69,7 @@ private:
     void layOutColumns();
     void connectEntryPage();
     void connectPrintPage();
+    void connectDoctorPage();
     void moveFocus(QWidget *from, int direction);
 
     std::unique_ptr<Ui::TBPLGF> ui;
@@ -78,6 +82,9 @@ private:
     std::unique_ptr<CsvImport> m_import;
     std::unique_ptr<CsvImportAction> m_importAction;
     std::unique_ptr<PrintPage> m_print;
+    DoctorPageWidget *m_doctorPage;
+    std::unique_ptr<DoctorPage> m_doctor;
+    QList<QObject *> m_doctorKeys; // the doctor's page controls whose keys go to its handler
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;
     bool m_syncing = false;

@@ -41,6 +41,13 @@ RowReader::~RowReader()
     sqlite3_finalize(m_statement);
 }
 
+void RowReader::bindText(int parameter, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
 int RowReader::columnCount() const
 {
     return sqlite3_column_count(m_statement);

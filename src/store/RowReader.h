@@ -22,6 +22,10 @@ public:
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
 
+    // Binds a text to the statement's parameter (1 for the first). Throws
+    // AppError.
+    void bindText(int parameter, const QString &text);
+
     int columnCount() const;
     QString columnName(int column) const;
 

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// The doctor's page over one year of the log in `dir`: the period's rows
+// read through the store, the figures and the trend chart built. Reports
+// "ms" and "days". The floor runs the same date-range select through the
+// SQLite C API and sums the columns in plain C++.
+namespace DoctorRun {
+
+int ours(const QString &dir);
+int floor(const QString &dir);
+
+} // namespace DoctorRun

@@ -1,0 +1,115 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <utility>
+
+// An exact value as a fraction of whole units: occasion means and means
+// over days are kept exact and rounded only when shown, so a mean that
+// lands on a half rounds away from zero and 135 counts as 135.
+struct Fraction
+{
+    qint64 num = 0;
+    qint64 den = 0; // 0: no value
+
+    bool isSet() const { return den > 0; }
+    double value() const { return isSet() ? double(num) / double(den) : 0; }
+    // Tenths, halves away from zero.
+    qint64 tenths() const;
+    // One decimal ("128.5", "-0.5"); empty when not set.
+    QString text() const;
+    bool atLeast(qint64 whole) const { return isSet() && num >= whole * den; }
+    bool operator<(const Fraction &other) const;
+};
+
+// A mean over days and the number of days it rests on.
+struct DayMean
+{
+    Fraction mean;
+    int days = 0;
+
+    // The guidelines ask for at least this many days.
+    static constexpr int EnoughDays = 5;
+    bool fewDays() const { return mean.isSet() && days < EnoughDays; }
+};
+
+enum Measure { Systolic, Diastolic, Pulse, MeasureCount };
+enum Occasion { Morning, Evening, OccasionCount };
+
+// One day of the period with a reading: each occasion's mean of the
+// readings taken (one reading when only one was taken).
+struct DayFigures
+{
+    QDate date;
+    std::array<std::array<Fraction, MeasureCount>, OccasionCount> means;
+
+    bool hasOccasion(Occasion occasion) const;
+    // At or above the home threshold, systolic or diastolic.
+    bool isHigh(Occasion occasion) const;
+    bool isHigh(Occasion occasion, Measure measure) const;
+};
+
+struct OccasionFigures
+{
+    int days = 0; // days with this occasion
+    std::array<DayMean, MeasureCount> means;
+    std::array<Fraction, MeasureCount> highest;
+    std::array<Fraction, MeasureCount> lowest;
+    int highDays = 0;
+};
+
+// The figures a doctor reads from a home log over a period, computed from
+// the period's rows as the store gives them (the date text, then the
+// columns of columns()). Values that are not numbers or lie outside the
+// plausible range never enter a figure; they are counted. Rows whose date
+// is not a date of the period are left out.
+class DoctorFigures
+{
+public:
+    // The home threshold, mmHg.
+    static constexpr int HighSystolic = 135;
+    static constexpr int HighDiastolic = 85;
+
+    // The columns after the date that compute() reads, in its order.
+    static const QStringList &columns();
+
+    // One stretch of consecutive days with a value: day numbers from the
+    // start of the period, and the occasion means.
+    struct Run
+    {
+        QList<qint64> days;
+        QList<double> values;
+    };
+    // The runs of one kind, for the chart on the page and on paper.
+    QList<Run> runs(Occasion occasion, Measure measure) const;
+    // The value range the charts show: 40 to 180, widened to the values
+    // drawn, in whole steps of 20.
+    std::pair<double, double> chartRange(bool pulse) const;
+    static constexpr int ChartStep = 20;
+    // About eight date labels over the period: month/day, with the year on
+    // the first and where it changes.
+    QList<std::pair<qint64, QString>> dateLabels() const;
+    qint64 periodDays() const { return hasPeriod ? first.daysTo(last) + 1 : 0; }
+
+    static DoctorFigures compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
+                                 const QList<QStringList> &rows);
+
+    bool hasPeriod = false; // both dates valid, the end not before the start
+    QDate first;
+    QDate last;
+    QDate leftOutDay; // the first day with a reading, when it was left out
+
+    QList<DayFigures> days; // days with a reading, in date order
+    std::array<OccasionFigures, OccasionCount> occasions;
+    // The mean of the morning and the evening mean, when both exist; its
+    // days are the fewer of the two.
+    std::array<DayMean, MeasureCount> combined;
+    int highEitherDays = 0;
+    DayMean weight;
+    int recordedDays = 0; // days with a reading or a mark
+    std::array<int, 3> medicationDays {}; // morning, noon, night marked "○"
+    std::array<int, 3> symptomDays {};
+    int leftOutValues = 0; // not a number or outside the plausible range
+};

@@ -1,0 +1,95 @@
+#include "doctor/DoctorPageWidget.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template<typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(place);
+    return l;
+}
+
+} // namespace
+
+const QStringList &DoctorPageWidget::controlNames()
+{
+    static const QStringList names = {
+        QStringLiteral("dts"),     QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
+        QStringLiteral("pd1skC"),  QStringLiteral("pd1plsC"), QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),
+        QStringLiteral("pd2chV"),  QStringLiteral("pd2sumV"),
+    };
+    return names;
+}
+
+DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
+    : QWidget(parent), m_chart(new QChart)
+{
+    setObjectName(QStringLiteral("dts"));
+    auto *top = named(new QWidget(this), "pd1P");
+    top->setFixedHeight(100);
+    label(top, QStringLiteral("医師に見せる期間を指定してください"), QRect(16, 8, 816, 23));
+    label(top, QStringLiteral("日付"), QRect(16, 51, 48, 23));
+    QLineEdit *start = named(makeEdit(top), "pd1dt1E");
+    start->setGeometry(80, 48, 128, 31);
+    label(top, QStringLiteral("から"), QRect(216, 51, 48, 23));
+    QLineEdit *end = named(makeEdit(top), "pd1dt2E");
+    end->setGeometry(272, 48, 128, 31);
+    named(new QCheckBox(QStringLiteral("初日を除く"), top), "pd1skC")->setGeometry(416, 50, 150, 27);
+    named(new QCheckBox(QStringLiteral("脈拍"), top), "pd1plsC")->setGeometry(572, 50, 90, 27);
+    named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), "pd1prtB")->setGeometry(672, 51, 200, 25);
+
+    auto *bottom = named(new QWidget(this), "pd2P");
+    auto *view = named(new QChartView(m_chart, bottom), "pd2chV");
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFocusPolicy(Qt::StrongFocus);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+
+    // The table and the chart's texts in a smaller font than the window's,
+    // so twenty rows fit the page.
+    QFont small = font();
+    small.setPixelSize(14);
+    m_chart->setFont(small);
+    m_chart->legend()->setFont(small);
+    auto *table = named(new QTableWidget(bottom), "pd2sumV");
+    table->setFont(small);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->horizontalHeader()->setFont(small);
+    auto *outside = named(new QLabel(bottom), "pd2oorL");
+    outside->setFont(small);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(table);
+    side->addWidget(outside);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(view, 3);
+    row->addLayout(side, 2);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(top);
+    page->addWidget(bottom, 1);
+}

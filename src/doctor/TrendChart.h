@@ -1,0 +1,16 @@
+#pragma once
+
+class DoctorFigures;
+class QChart;
+
+// The trend of a period drawn into a chart: the morning and the evening
+// means of each day, systolic and diastolic (the pulse on request), the
+// threshold lines with their numbers, and a date axis with the year where
+// it changes. A day without a value is a gap: line series have none, so
+// each run of consecutive days is a series of its own, with one legend
+// entry per kind.
+namespace TrendChart {
+
+void fill(QChart &chart, const DoctorFigures &figures, bool pulse);
+
+} // namespace TrendChart

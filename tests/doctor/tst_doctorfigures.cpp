@@ -1,0 +1,258 @@
+#include "doctor/DoctorFigures.h"
+#include "doctor/SummaryTable.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored row as the store gives it: the date, then the figures' columns;
+// the columns are "NAME=value" words, the others empty.
+QStringList row(const QString &date, const QString &columns = QString())
+{
+    QStringList cells{date};
+    for (int i = 0; i < DoctorFigures::columns().size(); ++i)
+        cells << QString();
+    for (const QString &word : columns.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = word.indexOf(u'=');
+        const qsizetype at = DoctorFigures::columns().indexOf(word.left(eq));
+        Q_ASSERT(at >= 0);
+        cells[at + 1] = word.mid(eq + 1);
+    }
+    return cells;
+}
+
+using Rows = QList<QStringList>;
+
+// Every figure by a short name, as text, so a case names only those it is about.
+QMap<QString, QString> named(const DoctorFigures &f)
+{
+    QMap<QString, QString> out;
+    const char *occasionNames[] = {"m", "e"};
+    const char *measureNames[] = {"sys", "dia", "pulse"};
+    for (int o = 0; o < OccasionCount; ++o) {
+        const OccasionFigures &of = f.occasions[size_t(o)];
+        const QString p = QString::fromLatin1(occasionNames[o]);
+        out[p + u"days"_s] = QString::number(of.days);
+        out[p + u"high"_s] = QString::number(of.highDays);
+        for (int m = 0; m < MeasureCount; ++m) {
+            const QString name = p + QString::fromLatin1(measureNames[m]);
+            const DayMean &mean = of.means[size_t(m)];
+            out[name] = mean.mean.text() + (mean.fewDays() ? u"*"_s : QString());
+            out[name + u"max"_s] = of.highest[size_t(m)].text();
+            out[name + u"min"_s] = of.lowest[size_t(m)].text();
+        }
+    }
+    for (int m = 0; m < MeasureCount; ++m)
+        out[u"me"_s + QString::fromLatin1(measureNames[m])] = f.combined[size_t(m)].mean.text();
+    out[u"either"_s] = QString::number(f.highEitherDays);
+    out[u"weight"_s] = f.weight.mean.text() + (f.weight.fewDays() ? u"*"_s : QString());
+    out[u"recorded"_s] = QString::number(f.recordedDays);
+    out[u"medication"_s] = QStringLiteral("%1,%2,%3").arg(f.medicationDays[0]).arg(f.medicationDays[1]).arg(f.medicationDays[2]);
+    out[u"symptoms"_s] = QStringLiteral("%1,%2,%3").arg(f.symptomDays[0]).arg(f.symptomDays[1]).arg(f.symptomDays[2]);
+    out[u"leftout"_s] = QString::number(f.leftOutValues);
+    out[u"firstday"_s] = f.leftOutDay.toString(u"yyyy/MM/dd"_s);
+    QStringList days;
+    for (const DayFigures &d : f.days)
+        days << d.date.toString(u"MM/dd"_s);
+    out[u"chartdays"_s] = days.join(u',');
+    return out;
+}
+
+const QDate First(2024, 4, 1);
+const QDate Last(2024, 4, 28);
+
+} // namespace
+
+class TestDoctorFigures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void figures_data();
+    void figures();
+    void noPeriod_data();
+    void noPeriod();
+    void fiveDaysNeedNoNote();
+    void summaryTableOfFourWeeks();
+    void dateLabels_data();
+    void dateLabels();
+};
+
+void TestDoctorFigures::figures_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<bool>("leaveOutFirstDay");
+    QTest::addColumn<QStringList>("expected"); // "name=value"
+
+    QTest::newRow("two readings a day: their mean")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=80 KA1M=60 KA2H=135 KA2L=85 KA2M=63"_s)} << false
+        << QStringList{u"mdays=1"_s, u"edays=0"_s, u"msys=132.5*"_s, u"mdia=82.5*"_s, u"mpulse=61.5*"_s,
+                       u"mhigh=0"_s, u"esys="_s, u"mesys="_s, u"recorded=1"_s};
+    QTest::newRow("one reading: that reading")
+        << Rows{row(u"2024/04/01"_s, u"KA2H=121 KA2L=71"_s)} << false
+        << QStringList{u"mdays=1"_s, u"msys=121.0*"_s, u"mdia=71.0*"_s, u"mpulse="_s, u"msysmax=121.0"_s};
+    QTest::newRow("none: an empty record is no day")
+        << Rows{row(u"2024/04/01"_s)} << false
+        << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0,0,0"_s, u"chartdays="_s};
+    QTest::newRow("only an evening")
+        << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false
+        << QStringList{u"mdays=0"_s, u"edays=1"_s, u"esys=140.0*"_s, u"ehigh=1"_s, u"either=1"_s, u"mesys="_s,
+                       u"chartdays=04/02"_s};
+    QTest::newRow("morning-evening average: the mean of the two means")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KY1H=120"_s), row(u"2024/04/02"_s, u"KA1H=131"_s)} << false
+        << QStringList{u"msys=130.5*"_s, u"esys=120.0*"_s, u"mesys=125.3"_s}; // (130.5 + 120) / 2 = 125.25
+    QTest::newRow("halves away from zero after the means")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA2H=121"_s), row(u"2024/04/02"_s, u"KA1H=120"_s)} << false
+        << QStringList{u"msys=120.3*"_s, u"msysmax=120.5"_s, u"msysmin=120.0"_s}; // (120.5 + 120) / 2 = 120.25
+    QTest::newRow("sample row and non-numbers are left out")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=abc KA1L=80 KA2H=１２０ KA2L=12a KY1H=1e2"_s),
+                row(u"記入例"_s, u"KA1H=140 KA1L=80 FYA=○"_s)}
+        << false
+        << QStringList{u"mdays=1"_s, u"msys="_s, u"mdia=80.0*"_s, u"edays=0"_s, u"leftout=4"_s, u"medication=0,0,0"_s,
+                       u"recorded=1"_s};
+    QTest::newRow("implausible values are left out and counted")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=140138 KA1L=19 KA1M=300 KA2H=20 TG=9.9"_s),
+                row(u"2024/04/02"_s, u"KA1H=301 TG=10.0"_s), row(u"2024/04/03"_s, u"TG=300.0 KA1M=-60"_s)}
+        << false
+        << QStringList{u"msys=20.0*"_s, u"mdia="_s, u"mpulse=300.0*"_s, u"mdays=1"_s, u"leftout=5"_s,
+                       u"weight=155.0*"_s, u"chartdays=04/01"_s};
+    QTest::newRow("days outside the period are left out")
+        << Rows{row(u"2024/03/31"_s, u"KA1H=150"_s), row(u"2024/04/29"_s, u"KA1H=150"_s), row(u"2024/4/3"_s, u"KA1H=130"_s)}
+        << false << QStringList{u"mdays=1"_s, u"msys=130.0*"_s};
+    QTest::newRow("a day stored twice counts once")
+        << Rows{row(u"2024/04/05"_s, u"KA1H=130 FYA=○"_s), row(u"2024/04/05"_s, u"KA1H=150 FYA=○"_s)} << false
+        << QStringList{u"mdays=1"_s, u"msys=130.0*"_s, u"medication=1,0,0"_s, u"recorded=1"_s};
+    QTest::newRow("first day with a reading left out")
+        << Rows{row(u"2024/04/01"_s, u"FYA=○"_s), row(u"2024/04/02"_s, u"KA1H=170 KY1H=abc FYA=○"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 FYA=○"_s)}
+        << true
+        << QStringList{u"mdays=1"_s, u"msys=120.0*"_s, u"mhigh=0"_s, u"firstday=2024/04/02"_s, u"leftout=0"_s,
+                       u"medication=2,0,0"_s, u"recorded=2"_s, u"chartdays=04/03"_s};
+    QTest::newRow("first day kept when not asked")
+        << Rows{row(u"2024/04/02"_s, u"KA1H=170"_s), row(u"2024/04/03"_s, u"KA1H=120"_s)} << false
+        << QStringList{u"mdays=2"_s, u"msys=145.0*"_s, u"mhigh=1"_s, u"firstday="_s};
+    QTest::newRow("135 counts, 134 does not")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=135 KA1L=70"_s), row(u"2024/04/02"_s, u"KA1H=134 KA1L=84"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 KA1L=85"_s), row(u"2024/04/04"_s, u"KY1H=134 KY2H=135"_s),
+                row(u"2024/04/05"_s, u"KY1H=135 KY2H=136 KY1L=84 KY2L=85"_s)}
+        << false << QStringList{u"mhigh=2"_s, u"ehigh=1"_s, u"either=3"_s}; // 134.5 is below, 135.5 above
+    QTest::newRow("medication over the days recorded")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 FYA=○ FYH=○ FYY=×"_s), row(u"2024/04/02"_s, u"FYA=× FYY=○"_s),
+                row(u"2024/04/03"_s, u"FYA=○ SJ2=○"_s), row(u"2024/04/04"_s, u"TG=60.0"_s), row(u"2024/04/05"_s),
+                row(u"2024/04/06"_s, u"FYA=？"_s)}
+        << false << QStringList{u"recorded=3"_s, u"medication=2,1,1"_s, u"symptoms=0,1,0"_s, u"weight=60.0*"_s};
+}
+
+void TestDoctorFigures::figures()
+{
+    QFETCH(Rows, rows);
+    QFETCH(bool, leaveOutFirstDay);
+    QFETCH(QStringList, expected);
+
+    const QMap<QString, QString> got = named(DoctorFigures::compute(First, Last, leaveOutFirstDay, rows));
+    for (const QString &pair : expected) {
+        const QString name = pair.section(u'=', 0, 0);
+        QVERIFY2(got.contains(name), qPrintable(name));
+        QCOMPARE(name + u'=' + got.value(name), pair);
+    }
+}
+
+void TestDoctorFigures::noPeriod_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<bool>("hasPeriod");
+    QTest::newRow("end before start") << QDate(2024, 4, 2) << QDate(2024, 4, 1) << false;
+    QTest::newRow("no start") << QDate() << QDate(2024, 4, 1) << false;
+    QTest::newRow("one day") << QDate(2024, 4, 1) << QDate(2024, 4, 1) << true;
+}
+
+void TestDoctorFigures::noPeriod()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(bool, hasPeriod);
+    const DoctorFigures f = DoctorFigures::compute(first, last, false, {row(u"2024/04/01"_s, u"KA1H=130"_s)});
+    QCOMPARE(f.hasPeriod, hasPeriod);
+    QCOMPARE(f.days.size(), hasPeriod ? 1 : 0);
+    const SummaryTable table = SummaryTable::of(f);
+    QCOMPARE(table.rows.first().first() == u"期間がありません"_s, !hasPeriod);
+}
+
+void TestDoctorFigures::fiveDaysNeedNoNote()
+{
+    Rows rows;
+    for (int day = 1; day <= 5; ++day)
+        rows << row(QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0')), u"KA1H=130 KY1H=125"_s);
+    DoctorFigures f = DoctorFigures::compute(First, Last, false, rows);
+    QCOMPARE(f.occasions[Morning].means[Systolic].days, 5);
+    QVERIFY(!f.occasions[Morning].means[Systolic].fewDays());
+    f = DoctorFigures::compute(First, Last, true, rows);
+    QCOMPARE(f.occasions[Morning].means[Systolic].days, 4);
+    QVERIFY(f.occasions[Morning].means[Systolic].fewDays());
+    QVERIFY(f.combined[Systolic].fewDays());
+}
+
+// Four weeks with known values: the morning readings 128 and 132 on even
+// days, 140 and 136 on odd days; evenings 120 alone; medication every
+// morning but the last week's three days; one typo.
+void TestDoctorFigures::summaryTableOfFourWeeks()
+{
+    Rows rows;
+    for (int day = 1; day <= 28; ++day) {
+        const QString date = QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0'));
+        const bool odd = day % 2;
+        QString columns = odd ? u"KA1H=140 KA1L=86 KA2H=136 KA2L=84"_s : u"KA1H=128 KA1L=80 KA2H=132 KA2L=82"_s;
+        columns += u" KY1H=120 KY1L=76 KY1M=66 TG=60.5"_s;
+        columns += day >= 22 && day <= 24 ? u" FYA=×"_s : u" FYA=○"_s;
+        if (day == 10)
+            columns += u" KY2H=140138"_s;
+        rows << row(date, columns);
+    }
+    const SummaryTable table = SummaryTable::of(DoctorFigures::compute(First, Last, false, rows));
+    QCOMPARE(table.titles, (QStringList{QString(), u"朝"_s, u"夕"_s, u"朝夕平均"_s}));
+    QCOMPARE(table.rows.at(0), (QStringList{u"測定日数"_s, u"28日"_s, u"28日"_s, QString()}));
+    // Mornings: 138 and 85 on 14 days, 130 and 81 on 14: 134.0 and 83.0.
+    QCOMPARE(table.rows.at(1), (QStringList{u"収縮期 平均"_s, u"134.0"_s, u"120.0"_s, u"127.0"_s}));
+    QCOMPARE(table.rows.at(2), (QStringList{u"拡張期 平均"_s, u"83.0"_s, u"76.0"_s, u"79.5"_s}));
+    QCOMPARE(table.rows.at(3), (QStringList{u"脈拍 平均"_s, u"－"_s, u"66.0"_s, u"－"_s}));
+    QCOMPARE(table.rows.at(4), (QStringList{u"収縮期 最高"_s, u"138.0"_s, u"120.0"_s, QString()}));
+    QCOMPARE(table.rows.at(5), (QStringList{u"収縮期 最低"_s, u"130.0"_s, u"120.0"_s, QString()}));
+    QCOMPARE(table.rows.at(10), (QStringList{u"135/85以上の日数"_s, u"14日"_s, u"0日"_s, u"14日"_s}));
+    QCOMPARE(table.rows.at(11), (QStringList{u"体重 平均"_s, u"60.5"_s, QString(), QString()}));
+    QCOMPARE(table.rows.at(12), (QStringList{u"服薬 朝"_s, u"25 / 28日"_s, QString(), QString()}));
+    QCOMPARE(table.rows.size(), 18);
+    QCOMPARE(table.footer, u"範囲外の値 1 件"_s);
+}
+
+void TestDoctorFigures::dateLabels_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("a week: every day")
+        << QDate(2024, 4, 1) << 7
+        << QStringList{u"2024/4/1"_s, u"4/2"_s, u"4/3"_s, u"4/4"_s, u"4/5"_s, u"4/6"_s, u"4/7"_s};
+    QTest::newRow("four weeks over the new year: weekly, the year where it changes")
+        << QDate(2024, 12, 20) << 28 << QStringList{u"2024/12/20"_s, u"12/27"_s, u"2025/1/3"_s, u"1/10"_s};
+    QTest::newRow("two years: every quarter")
+        << QDate(2023, 1, 1) << 731
+        << QStringList{u"2023/1/1"_s, u"4/2"_s, u"7/2"_s, u"10/1"_s, u"12/31"_s, u"2024/3/31"_s, u"6/30"_s,
+                       u"9/29"_s, u"12/29"_s};
+}
+
+void TestDoctorFigures::dateLabels()
+{
+    QFETCH(QDate, first);
+    QFETCH(int, days);
+    QFETCH(QStringList, labels);
+    const DoctorFigures f = DoctorFigures::compute(first, first.addDays(days - 1), false, {});
+    QStringList got;
+    for (const auto &[day, label] : f.dateLabels())
+        got << label;
+    QCOMPARE(got, labels);
+}
+
+QTEST_GUILESS_MAIN(TestDoctorFigures)
+#include "tst_doctorfigures.moc"
