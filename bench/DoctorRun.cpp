@@ -1,9 +1,9 @@
 #include "DoctorRun.h"
 
-#include "doctor/DoctorFigures.h"
-#include "doctor/TrendChart.h"
 #include "Probe.h"
 #include "SilentNotifier.h"
+#include "doctor/DoctorFigures.h"
+#include "doctor/TrendChart.h"
 #include "entry/steppers/Clock.h"
 #include "store/PeriodRows.h"
 #include "store/Store.h"
@@ -45,8 +45,7 @@ int ours(const QString &dir)
 
     const qint64 start = Probe::nowNs();
     const QList<QStringList> rows = PeriodRows::read(dm.csq(), first, last, DoctorFigures::columns());
-    const DoctorFigures figures
-        = DoctorFigures::compute(Clock::parseDate(first), Clock::parseDate(last), false, rows);
+    const DoctorFigures figures = DoctorFigures::compute(Clock::parseDate(first), Clock::parseDate(last), false, rows);
     TrendChart::fill(chart, figures, false);
     const qint64 end = Probe::nowNs();
 

@@ -102,8 +102,7 @@ QList<Figure> Suite::run(const QStringList &only)
     QList<Figure> figures;
     const std::pair<const char *, void (Suite::*)(QList<Figure> &)> parts[] = {
         {"save", &Suite::saveRoundTrip}, {"startup", &Suite::startUp}, {"csv", &Suite::csvExport},
-        {"import", &Suite::csvImport},
-        {"report", &Suite::report},      {"preview", &Suite::preview},
+        {"import", &Suite::csvImport},   {"report", &Suite::report},   {"preview", &Suite::preview},
         {"doctor", &Suite::doctor},
     };
     for (const auto &[name, part] : parts) {

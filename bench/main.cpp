@@ -69,9 +69,10 @@ int runSuite(int argc, char **argv)
                                   QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Directory for the generated logs."),
                                   QStringLiteral("dir"), QDir::current().filePath(QStringLiteral("bench-data")));
-    const QCommandLineOption only(QStringLiteral("only"),
-                                  QStringLiteral("Only these parts: save, startup, csv, import, report, preview, doctor."),
-                                  QStringLiteral("parts"));
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("Only these parts: save, startup, csv, import, report, preview, doctor."),
+        QStringLiteral("parts"));
     parser.addOptions({runs, data, only});
     parser.process(app);
 

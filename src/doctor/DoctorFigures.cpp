@@ -78,8 +78,8 @@ Value parseHundredths(const QString &text, qint64 &out)
 // is a plausible number.
 struct RowValues
 {
-    std::array<qint64, WeightColumn - ReadingColumn> readings {};
-    std::array<bool, WeightColumn - ReadingColumn> hasReading {};
+    std::array<qint64, WeightColumn - ReadingColumn> readings{};
+    std::array<bool, WeightColumn - ReadingColumn> hasReading{};
     qint64 weight = 0;
     bool hasWeight = false;
     bool anyReading = false;
@@ -128,10 +128,7 @@ struct MeanSum
         halves += f.num * 2 * Hundred / f.den;
         ++days;
     }
-    DayMean mean() const
-    {
-        return days ? DayMean{reduced(halves, Wide(2) * Hundred * days), days} : DayMean{};
-    }
+    DayMean mean() const { return days ? DayMean{reduced(halves, Wide(2) * Hundred * days), days} : DayMean{}; }
 };
 
 DayFigures dayFigures(const QDate &date, const RowValues &values)
@@ -174,7 +171,10 @@ QString Fraction::text() const
         return QString();
     const qint64 t = tenths();
     const qint64 magnitude = t < 0 ? -t : t;
-    return QStringLiteral("%1%2.%3").arg(t < 0 ? QStringLiteral("-") : QString()).arg(magnitude / 10).arg(magnitude % 10);
+    return QStringLiteral("%1%2.%3")
+        .arg(t < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10)
+        .arg(magnitude % 10);
 }
 
 bool Fraction::operator<(const Fraction &other) const

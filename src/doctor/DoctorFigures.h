@@ -109,7 +109,7 @@ public:
     int highEitherDays = 0;
     DayMean weight;
     int recordedDays = 0; // days with a reading or a mark
-    std::array<int, 3> medicationDays {}; // morning, noon, night marked "○"
-    std::array<int, 3> symptomDays {};
+    std::array<int, 3> medicationDays{}; // morning, noon, night marked "○"
+    std::array<int, 3> symptomDays{};
     int leftOutValues = 0; // not a number or outside the plausible range
 };

@@ -28,16 +28,16 @@ constexpr int DefaultDays = 28;
 } // namespace
 
 DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
-    : m_page(page)
-    , m_store(store)
-    , m_host(host)
-    , m_pageControl(child<QWidget>(page.window(), "pc"))
-    , m_start(child<QLineEdit>(&page, "pd1dt1E"))
-    , m_end(child<QLineEdit>(&page, "pd1dt2E"))
-    , m_leaveOutFirst(child<QAbstractButton>(&page, "pd1skC"))
-    , m_pulse(child<QAbstractButton>(&page, "pd1plsC"))
-    , m_table(child<QTableWidget>(&page, "pd2sumV"))
-    , m_outside(child<QLabel>(&page, "pd2oorL"))
+    : m_page(page),
+      m_store(store),
+      m_host(host),
+      m_pageControl(child<QWidget>(page.window(), "pc")),
+      m_start(child<QLineEdit>(&page, "pd1dt1E")),
+      m_end(child<QLineEdit>(&page, "pd1dt2E")),
+      m_leaveOutFirst(child<QAbstractButton>(&page, "pd1skC")),
+      m_pulse(child<QAbstractButton>(&page, "pd1plsC")),
+      m_table(child<QTableWidget>(&page, "pd2sumV")),
+      m_outside(child<QLabel>(&page, "pd2oorL"))
 {
 }
 

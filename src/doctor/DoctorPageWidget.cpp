@@ -32,15 +32,16 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 const QStringList &DoctorPageWidget::controlNames()
 {
     static const QStringList names = {
-        QStringLiteral("dts"),     QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
-        QStringLiteral("pd1skC"),  QStringLiteral("pd1plsC"), QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),
-        QStringLiteral("pd2chV"),  QStringLiteral("pd2sumV"),
+        QStringLiteral("dts"),    QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
+        QStringLiteral("pd1skC"), QStringLiteral("pd1plsC"), QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),
+        QStringLiteral("pd2chV"), QStringLiteral("pd2sumV"),
     };
     return names;
 }
 
 DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
-    : QWidget(parent), m_chart(new QChart)
+    : QWidget(parent),
+      m_chart(new QChart)
 {
     setObjectName(QStringLiteral("dts"));
     auto *top = named(new QWidget(this), "pd1P");

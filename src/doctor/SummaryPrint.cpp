@@ -37,7 +37,8 @@ constexpr HAlign AlignCentre = HAlign::Center;
 class Sheet
 {
 public:
-    explicit Sheet(report::PreparedReport &report) : m_report(report)
+    explicit Sheet(report::PreparedReport &report)
+        : m_report(report)
     {
         m_page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     }
@@ -56,7 +57,8 @@ public:
         style.wordWrap = false;
         m_page.addText(box, styleIndex(style), text);
     }
-    void line(const QPolygonF &points, const QColor &colour = Grey, qreal width = 0.15, Qt::PenStyle dash = Qt::SolidLine)
+    void line(const QPolygonF &points, const QColor &colour = Grey, qreal width = 0.15,
+              Qt::PenStyle dash = Qt::SolidLine)
     {
         report::ItemStyle style;
         style.pen = report::Pen{width, colour, dash};
@@ -101,10 +103,12 @@ QString periodText(const DoctorFigures &figures)
 
 void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, bool first)
 {
-    sheet.text(QRectF(Left, Top, Width, 9), first ? QStringLiteral("家庭血圧のまとめ") : QStringLiteral("家庭血圧のまとめ（続き）"),
-               AlignLeft, first ? 15 : 11, true);
+    sheet.text(QRectF(Left, Top, Width, 9),
+               first ? QStringLiteral("家庭血圧のまとめ") : QStringLiteral("家庭血圧のまとめ（続き）"), AlignLeft,
+               first ? 15 : 11, true);
     sheet.text(QRectF(Left, Top + 10, 120, 6), periodText(figures), AlignLeft, 10);
-    sheet.text(QRectF(Right - 70, Top + 10, 70, 6), QStringLiteral("印刷日 %1").arg(Clock::dateText(printed)), AlignRight, 10);
+    sheet.text(QRectF(Right - 70, Top + 10, 70, 6), QStringLiteral("印刷日 %1").arg(Clock::dateText(printed)),
+               AlignRight, 10);
 }
 
 // Returns the bottom of the table and its line.
@@ -147,7 +151,8 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
         sheet.line(segment(plotLeft, yAt(v), plotRight, yAt(v)), Shade, 0.15);
         sheet.text(QRectF(Left, yAt(v) - 2, 10.5, 4), QString::number(int(v)), AlignRight, 7);
     }
-    sheet.line(QPolygonF(QList<QPointF>{{plotLeft, plotTop}, {plotLeft, plotBottom}, {plotRight, plotBottom}}), Grey, 0.2);
+    sheet.line(QPolygonF(QList<QPointF>{{plotLeft, plotTop}, {plotLeft, plotBottom}, {plotRight, plotBottom}}), Grey,
+               0.2);
     for (int limit : {DoctorFigures::HighSystolic, DoctorFigures::HighDiastolic}) {
         sheet.line(segment(plotLeft, yAt(limit), plotRight, yAt(limit)), thresholdColour(), 0.25, Qt::DashLine);
         sheet.text(QRectF(plotRight + 1, yAt(limit) - 2, 9, 4), QString::number(limit), AlignLeft, 7, false,
@@ -183,7 +188,7 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
 QString dayText(const QDate &date, const QDate &previous)
 {
     return date.toString(previous.isValid() && previous.year() == date.year() ? QStringLiteral("M/d")
-                                                                             : QStringLiteral("yyyy/M/d"));
+                                                                              : QStringLiteral("yyyy/M/d"));
 }
 
 // Two blocks of rows side by side, from top to the foot of the page; gives
@@ -193,7 +198,7 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
     constexpr qreal DateWidth = 18;
     constexpr qreal ValueWidth = 11;
     constexpr qreal BlockWidth = DateWidth + 6 * ValueWidth;
-    const QStringList titles = {QStringLiteral("日付"), QStringLiteral("朝 高"), QStringLiteral("朝 低"),
+    const QStringList titles = {QStringLiteral("日付"),  QStringLiteral("朝 高"), QStringLiteral("朝 低"),
                                 QStringLiteral("朝 脈"), QStringLiteral("夕 高"), QStringLiteral("夕 低"),
                                 QStringLiteral("夕 脈")};
     const qsizetype rowsPerBlock = qsizetype((RowsBottom - top - DayRow) / DayRow);

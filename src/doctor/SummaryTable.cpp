@@ -54,20 +54,23 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
                                   valueText(morning.lowest[size_t(m)]), valueText(evening.lowest[size_t(m)]),
                                   QString()};
     }
-    table.rows << QStringList{QStringLiteral("%1/%2以上の日数").arg(DoctorFigures::HighSystolic).arg(DoctorFigures::HighDiastolic),
-                              days(morning.highDays), days(evening.highDays), days(figures.highEitherDays)};
+    table.rows << QStringList{
+        QStringLiteral("%1/%2以上の日数").arg(DoctorFigures::HighSystolic).arg(DoctorFigures::HighDiastolic),
+        days(morning.highDays), days(evening.highDays), days(figures.highEitherDays)};
     table.rows << QStringList{QStringLiteral("体重 平均"), meanText(figures.weight), QString(), QString()};
     for (int i = 0; i < 3; ++i) {
-        table.rows << QStringList{QString::fromUtf16(MedicationNames[i]),
-                                  QStringLiteral("%1 / %2日").arg(figures.medicationDays[size_t(i)]).arg(figures.recordedDays),
-                                  QString(), QString()};
+        table.rows << QStringList{
+            QString::fromUtf16(MedicationNames[i]),
+            QStringLiteral("%1 / %2日").arg(figures.medicationDays[size_t(i)]).arg(figures.recordedDays), QString(),
+            QString()};
     }
     for (int i = 0; i < 3; ++i) {
-        table.rows << QStringList{QString::fromUtf16(SymptomNames[i]), days(figures.symptomDays[size_t(i)]),
-                                  QString(), QString()};
+        table.rows << QStringList{QString::fromUtf16(SymptomNames[i]), days(figures.symptomDays[size_t(i)]), QString(),
+                                  QString()};
     }
     if (figures.leftOutDay.isValid())
-        table.rows << QStringList{QStringLiteral("除いた初日"), Clock::dateText(figures.leftOutDay), QString(), QString()};
+        table.rows << QStringList{QStringLiteral("除いた初日"), Clock::dateText(figures.leftOutDay), QString(),
+                                  QString()};
     table.footer = QStringLiteral("範囲外の値 %1 件").arg(figures.leftOutValues);
     return table;
 }

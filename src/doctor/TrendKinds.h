@@ -26,9 +26,8 @@ struct TrendKind
 };
 
 inline constexpr TrendKind TrendKinds[] = {
-    {Morning, Systolic, u"朝 収縮期"}, {Morning, Diastolic, u"朝 拡張期"},
-    {Evening, Systolic, u"夕 収縮期"}, {Evening, Diastolic, u"夕 拡張期"},
-    {Morning, Pulse, u"朝 脈拍"},      {Evening, Pulse, u"夕 脈拍"},
+    {Morning, Systolic, u"朝 収縮期"},  {Morning, Diastolic, u"朝 拡張期"}, {Evening, Systolic, u"夕 収縮期"},
+    {Evening, Diastolic, u"夕 拡張期"}, {Morning, Pulse, u"朝 脈拍"},       {Evening, Pulse, u"夕 脈拍"},
 };
 
 // The threshold lines' colour.

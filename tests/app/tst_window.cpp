@@ -106,7 +106,8 @@ void TestWindow::captionSizeAndPages()
     QCOMPARE(h.window().windowTitle(), QStringLiteral("BPLGF:血圧記録アプリです"));
     QCOMPARE(h.window().size(), QSize(902, 633));
     QCOMPARE(h.window().frameGeometry().topLeft(), QPoint(190, 120));
-    const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts"), QStringLiteral("dts")};
+    const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts"),
+                               QStringLiteral("dts")};
     const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"), QStringLiteral("印刷"),
                                   QStringLiteral("グラフ")};
     QCOMPARE(tabs(h)->count(), 4);
@@ -328,9 +329,8 @@ void TestWindow::tabCycles_data()
     QTest::newRow("entry page") << 0 << entry;
     QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
     QTest::newRow("print page") << 2 << QStringList{"a0bb", "pc", "pc1dt1E", "pc1dt2E", "pc1prtB", "dgpc"};
-    QTest::newRow("doctor's page") << 3
-                                   << QStringList{"a0bb",   "pc",      "pd1dt1E", "pd1dt2E", "pd1skC",
-                                                  "pd1plsC", "pd1prtB", "pd2chV",  "pd2sumV"};
+    QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",    "pc",      "pd1dt1E", "pd1dt2E", "pd1skC",
+                                                       "pd1plsC", "pd1prtB", "pd2chV",  "pd2sumV"};
 }
 
 // The moves that Return and Escape use walk the page's cycle both ways;

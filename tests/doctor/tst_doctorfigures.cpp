@@ -49,7 +49,8 @@ QMap<QString, QString> named(const DoctorFigures &f)
     out[u"either"_s] = QString::number(f.highEitherDays);
     out[u"weight"_s] = f.weight.mean.text() + (f.weight.fewDays() ? u"*"_s : QString());
     out[u"recorded"_s] = QString::number(f.recordedDays);
-    out[u"medication"_s] = QStringLiteral("%1,%2,%3").arg(f.medicationDays[0]).arg(f.medicationDays[1]).arg(f.medicationDays[2]);
+    out[u"medication"_s] =
+        QStringLiteral("%1,%2,%3").arg(f.medicationDays[0]).arg(f.medicationDays[1]).arg(f.medicationDays[2]);
     out[u"symptoms"_s] = QStringLiteral("%1,%2,%3").arg(f.symptomDays[0]).arg(f.symptomDays[1]).arg(f.symptomDays[2]);
     out[u"leftout"_s] = QString::number(f.leftOutValues);
     out[u"firstday"_s] = f.leftOutDay.toString(u"yyyy/MM/dd"_s);
@@ -88,17 +89,16 @@ void TestDoctorFigures::figures_data()
     QTest::newRow("two readings a day: their mean")
         << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=80 KA1M=60 KA2H=135 KA2L=85 KA2M=63"_s)} << false
         << QStringList{u"mdays=1"_s, u"edays=0"_s, u"msys=132.5*"_s, u"mdia=82.5*"_s, u"mpulse=61.5*"_s,
-                       u"mhigh=0"_s, u"esys="_s, u"mesys="_s, u"recorded=1"_s};
+                       u"mhigh=0"_s, u"esys="_s,   u"mesys="_s,      u"recorded=1"_s};
     QTest::newRow("one reading: that reading")
         << Rows{row(u"2024/04/01"_s, u"KA2H=121 KA2L=71"_s)} << false
         << QStringList{u"mdays=1"_s, u"msys=121.0*"_s, u"mdia=71.0*"_s, u"mpulse="_s, u"msysmax=121.0"_s};
     QTest::newRow("none: an empty record is no day")
         << Rows{row(u"2024/04/01"_s)} << false
         << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0,0,0"_s, u"chartdays="_s};
-    QTest::newRow("only an evening")
-        << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false
-        << QStringList{u"mdays=0"_s, u"edays=1"_s, u"esys=140.0*"_s, u"ehigh=1"_s, u"either=1"_s, u"mesys="_s,
-                       u"chartdays=04/02"_s};
+    QTest::newRow("only an evening") << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false
+                                     << QStringList{u"mdays=0"_s,  u"edays=1"_s, u"esys=140.0*"_s,    u"ehigh=1"_s,
+                                                    u"either=1"_s, u"mesys="_s,  u"chartdays=04/02"_s};
     QTest::newRow("morning-evening average: the mean of the two means")
         << Rows{row(u"2024/04/01"_s, u"KA1H=130 KY1H=120"_s), row(u"2024/04/02"_s, u"KA1H=131"_s)} << false
         << QStringList{u"msys=130.5*"_s, u"esys=120.0*"_s, u"mesys=125.3"_s}; // (130.5 + 120) / 2 = 125.25
@@ -108,17 +108,16 @@ void TestDoctorFigures::figures_data()
     QTest::newRow("sample row and non-numbers are left out")
         << Rows{row(u"2024/04/01"_s, u"KA1H=abc KA1L=80 KA2H=１２０ KA2L=12a KY1H=1e2"_s),
                 row(u"記入例"_s, u"KA1H=140 KA1L=80 FYA=○"_s)}
-        << false
-        << QStringList{u"mdays=1"_s, u"msys="_s, u"mdia=80.0*"_s, u"edays=0"_s, u"leftout=4"_s, u"medication=0,0,0"_s,
-                       u"recorded=1"_s};
+        << false << QStringList{u"mdays=1"_s,          u"msys="_s,     u"mdia=80.0*"_s, u"edays=0"_s, u"leftout=4"_s,
+                                u"medication=0,0,0"_s, u"recorded=1"_s};
     QTest::newRow("implausible values are left out and counted")
         << Rows{row(u"2024/04/01"_s, u"KA1H=140138 KA1L=19 KA1M=300 KA2H=20 TG=9.9"_s),
                 row(u"2024/04/02"_s, u"KA1H=301 TG=10.0"_s), row(u"2024/04/03"_s, u"TG=300.0 KA1M=-60"_s)}
-        << false
-        << QStringList{u"msys=20.0*"_s, u"mdia="_s, u"mpulse=300.0*"_s, u"mdays=1"_s, u"leftout=5"_s,
-                       u"weight=155.0*"_s, u"chartdays=04/01"_s};
+        << false << QStringList{u"msys=20.0*"_s, u"mdia="_s,         u"mpulse=300.0*"_s,  u"mdays=1"_s,
+                                u"leftout=5"_s,  u"weight=155.0*"_s, u"chartdays=04/01"_s};
     QTest::newRow("days outside the period are left out")
-        << Rows{row(u"2024/03/31"_s, u"KA1H=150"_s), row(u"2024/04/29"_s, u"KA1H=150"_s), row(u"2024/4/3"_s, u"KA1H=130"_s)}
+        << Rows{row(u"2024/03/31"_s, u"KA1H=150"_s), row(u"2024/04/29"_s, u"KA1H=150"_s),
+                row(u"2024/4/3"_s, u"KA1H=130"_s)}
         << false << QStringList{u"mdays=1"_s, u"msys=130.0*"_s};
     QTest::newRow("a day stored twice counts once")
         << Rows{row(u"2024/04/05"_s, u"KA1H=130 FYA=○"_s), row(u"2024/04/05"_s, u"KA1H=150 FYA=○"_s)} << false
@@ -126,9 +125,8 @@ void TestDoctorFigures::figures_data()
     QTest::newRow("first day with a reading left out")
         << Rows{row(u"2024/04/01"_s, u"FYA=○"_s), row(u"2024/04/02"_s, u"KA1H=170 KY1H=abc FYA=○"_s),
                 row(u"2024/04/03"_s, u"KA1H=120 FYA=○"_s)}
-        << true
-        << QStringList{u"mdays=1"_s, u"msys=120.0*"_s, u"mhigh=0"_s, u"firstday=2024/04/02"_s, u"leftout=0"_s,
-                       u"medication=2,0,0"_s, u"recorded=2"_s, u"chartdays=04/03"_s};
+        << true << QStringList{u"mdays=1"_s,   u"msys=120.0*"_s,      u"mhigh=0"_s,    u"firstday=2024/04/02"_s,
+                               u"leftout=0"_s, u"medication=2,0,0"_s, u"recorded=2"_s, u"chartdays=04/03"_s};
     QTest::newRow("first day kept when not asked")
         << Rows{row(u"2024/04/02"_s, u"KA1H=170"_s), row(u"2024/04/03"_s, u"KA1H=120"_s)} << false
         << QStringList{u"mdays=2"_s, u"msys=145.0*"_s, u"mhigh=1"_s, u"firstday="_s};
@@ -138,8 +136,11 @@ void TestDoctorFigures::figures_data()
                 row(u"2024/04/05"_s, u"KY1H=135 KY2H=136 KY1L=84 KY2L=85"_s)}
         << false << QStringList{u"mhigh=2"_s, u"ehigh=1"_s, u"either=3"_s}; // 134.5 is below, 135.5 above
     QTest::newRow("medication over the days recorded")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=120 FYA=○ FYH=○ FYY=×"_s), row(u"2024/04/02"_s, u"FYA=× FYY=○"_s),
-                row(u"2024/04/03"_s, u"FYA=○ SJ2=○"_s), row(u"2024/04/04"_s, u"TG=60.0"_s), row(u"2024/04/05"_s),
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 FYA=○ FYH=○ FYY=×"_s),
+                row(u"2024/04/02"_s, u"FYA=× FYY=○"_s),
+                row(u"2024/04/03"_s, u"FYA=○ SJ2=○"_s),
+                row(u"2024/04/04"_s, u"TG=60.0"_s),
+                row(u"2024/04/05"_s),
                 row(u"2024/04/06"_s, u"FYA=？"_s)}
         << false << QStringList{u"recorded=3"_s, u"medication=2,1,1"_s, u"symptoms=0,1,0"_s, u"weight=60.0*"_s};
 }
@@ -231,15 +232,13 @@ void TestDoctorFigures::dateLabels_data()
     QTest::addColumn<QDate>("first");
     QTest::addColumn<int>("days");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("a week: every day")
-        << QDate(2024, 4, 1) << 7
-        << QStringList{u"2024/4/1"_s, u"4/2"_s, u"4/3"_s, u"4/4"_s, u"4/5"_s, u"4/6"_s, u"4/7"_s};
+    QTest::newRow("a week: every day") << QDate(
+        2024, 4, 1) << 7 << QStringList{u"2024/4/1"_s, u"4/2"_s, u"4/3"_s, u"4/4"_s, u"4/5"_s, u"4/6"_s, u"4/7"_s};
     QTest::newRow("four weeks over the new year: weekly, the year where it changes")
         << QDate(2024, 12, 20) << 28 << QStringList{u"2024/12/20"_s, u"12/27"_s, u"2025/1/3"_s, u"1/10"_s};
     QTest::newRow("two years: every quarter")
-        << QDate(2023, 1, 1) << 731
-        << QStringList{u"2023/1/1"_s, u"4/2"_s, u"7/2"_s, u"10/1"_s, u"12/31"_s, u"2024/3/31"_s, u"6/30"_s,
-                       u"9/29"_s, u"12/29"_s};
+        << QDate(2023, 1, 1) << 731 << QStringList{u"2023/1/1"_s,  u"4/2"_s,  u"7/2"_s,  u"10/1"_s, u"12/31"_s,
+                                                   u"2024/3/31"_s, u"6/30"_s, u"9/29"_s, u"12/29"_s};
 }
 
 void TestDoctorFigures::dateLabels()

@@ -5,15 +5,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
-#include <QFileDialog>
-#include <QProcess>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -36,7 +36,8 @@ QStringList fourWeeks()
                      WindowHarness::row(2, u"2024/04/12"_s, u"KA1H=200 KA1L=120"_s)};
     for (int i = 0; i < 28; ++i) {
         const QString date = QDate(2024, 4, 13).addDays(i).toString(u"yyyy/MM/dd"_s);
-        const QString morning = i % 2 == 0 ? u"KA1H=140 KA1L=86 KA2H=136 KA2L=84"_s : u"KA1H=128 KA1L=80 KA2H=132 KA2L=82"_s;
+        const QString morning =
+            i % 2 == 0 ? u"KA1H=140 KA1L=86 KA2H=136 KA2L=84"_s : u"KA1H=128 KA1L=80 KA2H=132 KA2L=82"_s;
         rows << WindowHarness::row(3 + i, date, morning + u" KY1H=120 KY1L=76 KY1M=66 FYA=○"_s);
     }
     return rows;
@@ -294,9 +295,9 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     QVERIFY(text.waitForFinished());
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), 1); // one page
-    for (const QString &expected :
-         {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s, u"印刷日 2024/05/10"_s,
-          u"範囲外の値 0 件"_s, u"1 / 1"_s, u"家庭血圧の基準 135/85 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019"_s}) {
+    for (const QString &expected : {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s,
+                                    u"印刷日 2024/05/10"_s, u"範囲外の値 0 件"_s, u"1 / 1"_s,
+                                    u"家庭血圧の基準 135/85 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019"_s}) {
         QVERIFY2(printed.contains(expected), qPrintable(expected));
     }
     const QStringList lines = printed.split(u'\n');

@@ -84,8 +84,8 @@ void TestSummaryPrint::valuesAtTheThresholdAreBold()
 {
     const QDate first(2024, 4, 1);
     const QList<QStringList> rows = {row(first, u"135"_s, u"84"_s), row(first.addDays(1), u"134"_s, u"85"_s)};
-    const report::PreparedReport built
-        = SummaryPrint::build(DoctorFigures::compute(first, first.addDays(1), false, rows), false, Printed);
+    const report::PreparedReport built =
+        SummaryPrint::build(DoctorFigures::compute(first, first.addDays(1), false, rows), false, Printed);
     const report::PreparedPage &page = built.pages.first();
     QStringList bold, plain;
     for (const report::Item &item : page.items) {
@@ -105,8 +105,8 @@ void TestSummaryPrint::valuesAtTheThresholdAreBold()
 
 void TestSummaryPrint::noPeriodIsOnePageWithoutChart()
 {
-    const report::PreparedReport built
-        = SummaryPrint::build(DoctorFigures::compute(QDate(2024, 4, 2), QDate(2024, 4, 1), false, {}), false, Printed);
+    const report::PreparedReport built =
+        SummaryPrint::build(DoctorFigures::compute(QDate(2024, 4, 2), QDate(2024, 4, 1), false, {}), false, Printed);
     QCOMPARE(built.pages.size(), 1);
     const QStringList t = texts(built.pages.first());
     QVERIFY(t.contains(u"期間がありません"_s));

@@ -79,8 +79,8 @@ void TestPeriodRows::valuesInTheStoresText()
     store.uqCdb();
     QSqlQuery q(dm.csq());
     QVERIFY(q.exec(u"insert into IBPLG (CNT, DT, KA1H, TG, FYA) values (2, '2024/04/01', 'abc', 60.0, '○')"_s));
-    const QList<QStringList> rows = PeriodRows::read(dm.csq(), u"2024/04/01"_s, u"2024/04/01"_s,
-                                                     {u"KA1H"_s, u"KA1L"_s, u"TG"_s, u"FYA"_s});
+    const QList<QStringList> rows =
+        PeriodRows::read(dm.csq(), u"2024/04/01"_s, u"2024/04/01"_s, {u"KA1H"_s, u"KA1L"_s, u"TG"_s, u"FYA"_s});
     QCOMPARE(rows, (QList<QStringList>{{u"2024/04/01"_s, u"abc"_s, QString(), u"60.0"_s, u"○"_s}}));
 }
 
