@@ -23,8 +23,9 @@ struct BoundBand
 class PageBuilder
 {
 public:
-    explicit PageBuilder(const QHash<QString, const Dataset *> &datasets)
+    PageBuilder(const QHash<QString, const Dataset *> &datasets, const QDateTime &moment)
         : m_datasets(datasets)
+        , m_moment(moment)
     {
     }
 
@@ -38,8 +39,9 @@ private:
     void draw(const BoundBand &band);
 
     const QHash<QString, const Dataset *> &m_datasets;
+    QDateTime m_moment;
     PreparedReport m_report;
-    QHash<const Dataset *, int> m_rows; // the current row of each dataset
+    PrintState m_state;
     QPageLayout m_layout;
     QList<BoundBand> m_pageHeaders;
     qreal m_left = 0;
@@ -58,15 +60,15 @@ PreparedReport PageBuilder::build(const Definition &definition)
 
 void PageBuilder::buildPage(const ReportPage &page)
 {
-    TextBinder binder(page, m_datasets, &m_report.errors);
+    TextBinder binder(page, m_datasets, m_moment, &m_report.errors);
     const QList<BoundBand> titles = bindBands(page, BandKind::ReportTitle, binder);
     m_pageHeaders = bindBands(page, BandKind::PageHeader, binder);
     const QList<BoundBand> data = bindBands(page, BandKind::MasterData, binder);
     const QList<BoundBand> summaries = bindBands(page, BandKind::ReportSummary, binder);
 
-    m_rows.clear();
+    m_state.rows.clear();
     for (const Dataset *dataset : m_datasets)
-        m_rows.insert(dataset, dataset->rowCount() > 0 ? 0 : -1);
+        m_state.rows.insert(dataset, dataset->rowCount() > 0 ? 0 : -1);
     m_layout = pageLayout(page);
     const QRectF paper = m_layout.fullRect(QPageLayout::Millimeter);
     m_left = page.margins.left();
@@ -78,7 +80,7 @@ void PageBuilder::buildPage(const ReportPage &page)
         if (!band.dataset)
             continue;
         for (int row = 0; row < band.dataset->rowCount(); ++row) {
-            m_rows[band.dataset] = row;
+            m_state.rows[band.dataset] = row;
             place(band);
         }
     }
@@ -112,6 +114,7 @@ QList<BoundBand> PageBuilder::bindBands(const ReportPage &page, BandKind kind, T
 void PageBuilder::startSheet(const QList<BoundBand> &leading)
 {
     m_report.pages.append({m_layout, {}});
+    m_state.page = int(m_report.pages.size());
     m_y = m_top;
     for (const BoundBand &band : leading)
         draw(band);
@@ -141,17 +144,18 @@ void PageBuilder::draw(const BoundBand &bound)
     }
     for (qsizetype i = 0; i < band.views.size(); ++i) {
         const View &view = band.views.at(i);
-        items.append({view.kind, view.name, view.rect.translated(origin), view.style,
-                      view.kind == ViewKind::Memo ? bound.texts.at(i).evaluate(m_rows) : QString()});
+        items.append({ view.kind, view.name, view.rect.translated(origin), view.style,
+            view.kind == ViewKind::Memo ? bound.texts.at(i).evaluate(m_state) : QString() });
     }
     m_y += band.rect.height();
 }
 
 } // namespace
 
-PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets)
+PreparedReport build(
+    const Definition &definition, const QHash<QString, const Dataset *> &datasets, const QDateTime &moment)
 {
-    return PageBuilder(datasets).build(definition);
+    return PageBuilder(datasets, moment).build(definition);
 }
 
 } // namespace report

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -13,6 +14,8 @@ namespace report {
 // sheet, the page header at the top of every sheet, the data bands once per
 // row of their dataset, the summary once at the end; a band that does not fit
 // above the bottom margin starts a new sheet. Nothing grows with its text.
-PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets);
+// [Date] and [Time] show `moment`.
+PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets,
+    const QDateTime &moment = QDateTime::currentDateTime());
 
 } // namespace report

@@ -2,9 +2,12 @@
 
 namespace report {
 
-TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets,
-                       QStringList *errors)
-    : m_page(page), m_datasets(datasets), m_errors(errors)
+TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, const QDateTime &moment,
+    QStringList *errors)
+    : m_page(page)
+    , m_datasets(datasets)
+    , m_moment(moment)
+    , m_errors(errors)
 {
 }
 
@@ -30,7 +33,18 @@ BoundText TextBinder::bind(const View &view)
                 bound.addField(source, part.field);
             break;
         case TextPart::Kind::Aggregate:
-            bound.addLiteral(aggregate(part, format, &error));
+            if (const auto result = aggregate(part, &error))
+                bound.addResult(format.apply(*result), QString::number(*result, 'g', 15));
+            break;
+        case TextPart::Kind::Variable:
+            if (part.variable == SystemVariable::Date || part.variable == SystemVariable::Time) {
+                // The date in the program's date text form.
+                const QString moment = m_moment.toString(
+                    part.variable == SystemVariable::Date ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("hh:mm"));
+                bound.addResult(format.apply(moment), moment);
+            } else {
+                bound.addVariable(part.variable);
+            }
             break;
         }
         if (!error.isEmpty()) {
@@ -71,16 +85,16 @@ const Band *TextBinder::dataBand(const TextPart &part, QString *error) const
     return nullptr;
 }
 
-QString TextBinder::aggregate(const TextPart &part, const ValueFormat &format, QString *error)
+std::optional<double> TextBinder::aggregate(const TextPart &part, QString *error)
 {
     const Band *band = dataBand(part, error);
     if (!band)
-        return {};
+        return std::nullopt;
     const Dataset *source = dataset(band->dataSetName, part.field, error);
     if (!source)
-        return {};
+        return std::nullopt;
     if (part.field.isEmpty()) // COUNT(band): its rows
-        return format.apply(double(source->rowCount()));
+        return double(source->rowCount());
     const QString key = band->name + u'\n' + part.field;
     auto found = m_columns.constFind(key);
     if (found == m_columns.cend()) {
@@ -97,9 +111,47 @@ QString TextBinder::aggregate(const TextPart &part, const ValueFormat &format, Q
     }
     if (!found->problem.isEmpty()) {
         *error = found->problem;
-        return {};
+        return std::nullopt;
     }
-    return format.apply(found->values.result(part.function));
+    return found->values.result(part.function);
+}
+
+std::optional<BoundCondition> TextBinder::bindCondition(const QString &owner, const QString &condition)
+{
+    ParsedCondition parsed = parseCondition(condition);
+    QString error = parsed.error;
+    QList<const Dataset *> sources;
+    for (const Operand &operand : parsed.condition.operands) {
+        sources.append(
+            operand.kind == Operand::Kind::Field ? dataset(operand.dataset, operand.field, &error) : nullptr);
+    }
+    if (!error.isEmpty()) {
+        m_errors->append(QStringLiteral("%1: %2").arg(owner, error));
+        return std::nullopt;
+    }
+    return BoundCondition(std::move(parsed.condition), sources);
+}
+
+// Written as ds."F", <ds."F"> or [ds."F"].
+std::optional<BoundText> TextBinder::bindGroupKey(const Band &band)
+{
+    QString key = band.condition;
+    if (key.startsWith(u'[') && key.endsWith(u']'))
+        key = key.sliced(1, key.size() - 2);
+    const ParsedText parsed = parseText(u'[' + key + u']');
+    QString error;
+    if (parsed.parts.size() != 1 || parsed.parts.first().kind != TextPart::Kind::Field) {
+        error = QStringLiteral("グループの条件を読めません: %1").arg(band.condition);
+    } else {
+        const TextPart &part = parsed.parts.first();
+        if (const Dataset *source = dataset(part.dataset, part.field, &error)) {
+            BoundText bound;
+            bound.addField(source, part.field);
+            return bound;
+        }
+    }
+    m_errors->append(QStringLiteral("%1: %2").arg(band.name, error));
+    return std::nullopt;
 }
 
 } // namespace report

@@ -295,7 +295,7 @@ private slots:
             {R"([Avg(<ds."A">])", "M4: unbalanced brackets"},
             {R"([SUM(<ds."A">,NoBand)])", "M5: unknown data band NoBand"},
             {R"([Avg(<ds."B">)])", "M6: \"x\" in field B of row 1 is not a number"},
-            {R"([Page])", "M7: cannot read the expression"},
+            {R"([Pages])", "M7: cannot read the expression"},
         };
         QString memos;
         for (int i = 0; i < cells.size(); ++i) {
