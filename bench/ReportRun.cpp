@@ -134,7 +134,7 @@ public:
         for (const report::PreparedPage &page : prepared.pages) {
             PlainPage plain{page.layout, {}};
             for (const report::Item &item : page.items)
-                add(item, plain.strokes);
+                add(prepared.styleOf(item), page, item, plain.strokes);
             pages.append(plain);
         }
         return pages;
@@ -143,23 +143,24 @@ public:
     const QList<QFont> &fonts() const { return m_fonts; }
 
 private:
-    void add(const report::Item &item, QList<Stroke> &strokes)
+    void add(const report::ItemStyle &style, const report::PreparedPage &page, const report::Item &item,
+             QList<Stroke> &strokes)
     {
-        const QRectF box(item.rect.topLeft() * m_scale, item.rect.size() * m_scale);
-        const qreal pen = item.style.frame.width * m_scale;
-        if (item.kind == report::ViewKind::Line) {
+        const QRectF box(item.rect().topLeft() * m_scale, item.rect().size() * m_scale);
+        const qreal pen = style.pen.width * m_scale;
+        if (item.kind == report::ItemKind::Line) {
             strokes.append({{}, {}, QLineF(box.topLeft(), box.bottomRight()), 0, -1, pen});
             return;
         }
-        if (!item.text.isEmpty()) {
-            QString text = item.text;
+        if (item.count > 0) {
+            QString text = page.textOf(item).toString();
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             strokes.append({text, box, {},
-                            horizontal(item.style.hAlign) | vertical(item.style.vAlign)
-                                | (item.style.wordWrap ? int(Qt::TextWordWrap) : 0),
-                            font(item.style.font), 0});
+                            horizontal(style.hAlign) | vertical(style.vAlign)
+                                | (style.wordWrap ? int(Qt::TextWordWrap) : 0),
+                            font(style.font), 0});
         }
-        const report::FrameSides sides = item.style.frame.sides;
+        const report::FrameSides sides = style.frame;
         if (sides & report::FrameSide::Left)
             strokes.append({{}, {}, QLineF(box.topLeft(), box.bottomLeft()), 0, -1, pen});
         if (sides & report::FrameSide::Right)
@@ -194,11 +195,14 @@ namespace ReportRun {
 int ours(const QString &dir)
 {
     LoadedLog log(dir);
-    const qint64 start = Probe::nowNs();
+    const qint64 buildStart = Probe::nowNs();
     const report::ReadResult read = report::readTemplateFile(TemplateFile);
     if (!read.definition)
         return fail(read.error);
     const report::PreparedReport prepared = report::build(*read.definition, {{DatasetName, &log.rows()}});
+    // The writing alone, as the floor measures it.
+    const qint64 start = Probe::nowNs();
+    Probe::report("build_ms", double(start - buildStart) / 1e6);
     bool drawn = false;
     {
         QPdfWriter pdf(QStringLiteral("report.pdf"));

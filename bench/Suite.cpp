@@ -2,6 +2,7 @@
 
 #include "Child.h"
 #include "CsvRun.h"
+#include "ImportRun.h"
 #include "LogFile.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,13 @@
 
 namespace {
 
+constexpr int YearLog = 365;
 constexpr int SmallLog = 3650;
+constexpr int CenturyLog = 36500;
 constexpr int MiddleLog = 10000;
 constexpr int LargeLog = 100000;
 constexpr int ReturnsPerWindow = 5;
+constexpr int GarbageMb = 100;
 
 double median(QList<double> values)
 {
@@ -75,7 +79,7 @@ QString Suite::logDir(int days) const
 void Suite::writeLogs()
 {
     // Every log ends today, so the start-up finds today's record.
-    for (int days : {SmallLog, MiddleLog, LargeLog}) {
+    for (int days : {YearLog, SmallLog, MiddleLog, CenturyLog, LargeLog}) {
         progress(QStringLiteral("writing a log of %1 days").arg(days));
         LogFile::write(logDir(days), days, QDate::currentDate());
     }
@@ -87,14 +91,19 @@ void Suite::writeLogs()
     sync();
 }
 
-QList<Figure> Suite::run()
+QList<Figure> Suite::run(const QStringList &only)
 {
     writeLogs();
     QList<Figure> figures;
-    saveRoundTrip(figures);
-    startUp(figures);
-    csvExport(figures);
-    report(figures);
+    const std::pair<const char *, void (Suite::*)(QList<Figure> &)> parts[] = {
+        {"save", &Suite::saveRoundTrip}, {"startup", &Suite::startUp}, {"csv", &Suite::csvExport},
+        {"import", &Suite::csvImport},
+        {"report", &Suite::report},      {"preview", &Suite::preview},
+    };
+    for (const auto &[name, part] : parts) {
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            (this->*part)(figures);
+    }
     return figures;
 }
 
@@ -189,6 +198,47 @@ void Suite::csvExport(QList<Figure> &figures)
                     QStringLiteral("flat: rise ≤ the floor's + 1 MB"), ourRise <= floorRise + 1024});
 }
 
+void Suite::csvImport(QList<Figure> &figures)
+{
+    progress(QStringLiteral("CSV import, %1 days and %2 MB of garbage").arg(MiddleLog).arg(GarbageMb));
+    // The export of the middle log, read back into a fresh log each run.
+    runChild(m_bench, {QStringLiteral("csv")}, logDir(MiddleLog));
+    const QString exported = QDir(logDir(MiddleLog)).filePath(QStringLiteral("血圧/CSV/血圧.CSV"));
+    const QString garbage = QDir(m_dataDir).filePath(QStringLiteral("garbage.bin"));
+    ImportRun::writeGarbage(garbage, GarbageMb);
+    const QString fresh = QDir(m_dataDir).filePath(QStringLiteral("import"));
+
+    QList<double> ourTimes, ourGrowth, garbageTimes, garbageGrowth;
+    for (int run = 0; run < m_runs; ++run) {
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+        const ChildResult log = runChild(m_bench, {QStringLiteral("import"), exported}, fresh);
+        if (log.value(QStringLiteral("added")) != MiddleLog)
+            throw std::runtime_error("the import did not add every day");
+        ourTimes.append(log.value(QStringLiteral("ms")));
+        ourGrowth.append(log.value(QStringLiteral("growth_kb")));
+
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+        const ChildResult bad = runChild(m_bench, {QStringLiteral("import"), garbage}, fresh);
+        if (bad.value(QStringLiteral("refused")) != 1)
+            throw std::runtime_error("the garbage file was not refused");
+        garbageTimes.append(bad.value(QStringLiteral("ms")));
+        garbageGrowth.append(bad.value(QStringLiteral("growth_kb")));
+    }
+    // No floor: these are limits for a person waiting at the window.
+    const double logMs = median(ourTimes);
+    const double garbageMs = median(garbageTimes);
+    figures.append({QStringLiteral("CSV import into a fresh log, %L1 days").arg(MiddleLog), ms(logMs), QString(),
+                    QString(), QStringLiteral("≤ 5000 ms"), logMs <= 5000});
+    figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %L1 days").arg(MiddleLog),
+                              median(ourGrowth), 0, 20));
+    figures.append({QStringLiteral("CSV import refusing %1 MB of garbage").arg(GarbageMb), ms(garbageMs), QString(),
+                    QString(), QStringLiteral("≤ 1000 ms"), garbageMs <= 1000});
+    figures.append(peakFigure(QStringLiteral("CSV import peak memory rise, %1 MB of garbage").arg(GarbageMb),
+                              median(garbageGrowth), 0, 20));
+}
+
 void Suite::report(QList<Figure> &figures)
 {
     progress(QStringLiteral("report, %1 days").arg(SmallLog));
@@ -203,9 +253,48 @@ void Suite::report(QList<Figure> &figures)
         floorTimes.append(floor.value(QStringLiteral("ms")));
         floorPeaks.append(double(floor.peakKb));
     }
-    figures.append(ratioFigure(QStringLiteral("Report to PDF, %L1 days (%2 pages)").arg(SmallLog).arg(pages),
-                               median(ourTimes), median(floorTimes), 2));
+    figures.append(ratioFigure(QStringLiteral("Report PDF writing, %L1 days (%2 pages)").arg(SmallLog).arg(pages),
+                               median(ourTimes), median(floorTimes), 1.5));
     figures.append(peakFigure(QStringLiteral("Report peak memory"), median(ourPeaks), median(floorPeaks), 200));
+}
+
+// The print button through the real window: the first page painted in the
+// preview at one, ten and a hundred years, against the one-year figure; the
+// peaks while previewing and while saving the century's PDF.
+void Suite::preview(QList<Figure> &figures)
+{
+    double firstPage[3] = {};
+    const int sizes[3] = {YearLog, SmallLog, CenturyLog};
+    QList<double> previewPeaks, pdfPeaks;
+    double pages = 0;
+    for (int s = 0; s < 3; ++s) {
+        progress(QStringLiteral("preview, %1 days").arg(sizes[s]));
+        QList<double> times;
+        for (int run = 0; run < m_runs; ++run) {
+            const bool pdf = sizes[s] == CenturyLog && run == 0;
+            const ChildResult child = runChild(m_bench, pdf ? QStringList{QStringLiteral("preview"), QStringLiteral("pdf")}
+                                                            : QStringList{QStringLiteral("preview")},
+                                               logDir(sizes[s]));
+            times.append(child.value(QStringLiteral("first_page_ms")));
+            if (sizes[s] == CenturyLog) {
+                previewPeaks.append(child.value(QStringLiteral("preview_peak_kb")));
+                if (pdf)
+                    pdfPeaks.append(child.value(QStringLiteral("pdf_peak_kb")));
+                pages = child.value(QStringLiteral("pages"));
+            }
+        }
+        firstPage[s] = median(times);
+    }
+    for (int s = 1; s < 3; ++s) {
+        figures.append(ratioFigure(QStringLiteral("Print button to first page painted, %L1 days (floor: %L2 days)")
+                                       .arg(sizes[s])
+                                       .arg(YearLog),
+                                   firstPage[s], firstPage[0], 1.5));
+    }
+    figures.append(peakFigure(QStringLiteral("Peak memory previewing %L1 days (%2 pages)").arg(CenturyLog).arg(pages),
+                              median(previewPeaks), 0, 150));
+    figures.append(peakFigure(QStringLiteral("Peak memory writing the PDF of %L1 days").arg(CenturyLog),
+                              median(pdfPeaks), 0, 150));
 }
 
 QString figureTable(const QList<Figure> &figures)

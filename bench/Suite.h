@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One line of the results: our figure, the floor measured in the same run
 // on the same data where there is one, and whether the target is met.
@@ -21,7 +22,8 @@ class Suite
 public:
     Suite(const QString &dataDir, int runs);
 
-    QList<Figure> run();
+    // Every part, or only those named.
+    QList<Figure> run(const QStringList &only = {});
 
 private:
     QString logDir(int days) const;
@@ -29,7 +31,9 @@ private:
     void saveRoundTrip(QList<Figure> &figures);
     void startUp(QList<Figure> &figures);
     void csvExport(QList<Figure> &figures);
+    void csvImport(QList<Figure> &figures);
     void report(QList<Figure> &figures);
+    void preview(QList<Figure> &figures);
 
     QString m_dataDir;
     int m_runs;

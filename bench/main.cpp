@@ -4,6 +4,8 @@
 // each reports "key=value" lines.
 #include "app/Application.h"
 #include "CsvRun.h"
+#include "ImportRun.h"
+#include "PreviewBench.h"
 #include "ReportRun.h"
 #include "SaveRoundTrip.h"
 #include "Suite.h"
@@ -32,8 +34,10 @@ const Command Commands[] = {
     {"save", Needs::Widgets, [](const QStringList &a) { return SaveRoundTrip::ours(QDir::currentPath(), a.value(0).toInt()); }},
     {"save-floor", Needs::Core, [](const QStringList &a) { return SaveRoundTrip::floor(QDir::currentPath(), a.value(0).toInt()); }},
     {"csv", Needs::Core, [](const QStringList &) { return CsvRun::ours(QDir::currentPath()); }},
+    {"import", Needs::Core, [](const QStringList &a) { return ImportRun::ours(a.value(0)); }},
     {"report", Needs::Gui, [](const QStringList &) { return ReportRun::ours(QDir::currentPath()); }},
     {"report-floor", Needs::Gui, [](const QStringList &) { return ReportRun::floor(QDir::currentPath()); }},
+    {"preview", Needs::Widgets, [](const QStringList &a) { return PreviewBench::ours(QDir::currentPath(), a.contains(QStringLiteral("pdf"))); }},
 };
 
 std::unique_ptr<QCoreApplication> makeApplication(Needs needs, int &argc, char **argv)
@@ -59,12 +63,16 @@ int runSuite(int argc, char **argv)
                                   QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Directory for the generated logs."),
                                   QStringLiteral("dir"), QDir::current().filePath(QStringLiteral("bench-data")));
-    parser.addOptions({runs, data});
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Only these parts: save, startup, csv, report, preview."),
+                                  QStringLiteral("parts"));
+    parser.addOptions({runs, data, only});
     parser.process(app);
 
     std::fprintf(stderr, "Benchmarks (median of %d runs each):\n", parser.value(runs).toInt());
     Suite suite(QDir(parser.value(data)).absolutePath(), std::max(1, parser.value(runs).toInt()));
-    const QList<Figure> figures = suite.run();
+    const QStringList parts = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QList<Figure> figures = suite.run(parts);
     std::printf("\n%s", qPrintable(figureTable(figures)));
     for (const Figure &f : figures) {
         if (!f.met)

@@ -3,6 +3,7 @@
 // landed in its first empty reading and the window has repainted, then
 // leaves. The runner notes when it made the process.
 #include "app/Application.h"
+#include "app/Startup.h"
 #include "entry/steppers/Clock.h"
 #include "entry/EntryPage.h"
 #include "Probe.h"
@@ -54,6 +55,11 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     app.setApplicationName(QStringLiteral("BPLG"));
+    Startup startup;
+    if (startup.otherCopyRuns()) {
+        std::fprintf(stderr, "another copy runs on this log\n");
+        return 1;
+    }
     TBPLGF BPLGF;
     Tdm dm;
     BPLGF.attach(dm);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (only those
 # missing), then configures and builds into build/: the targets given as
-# arguments, or everything. Safe to run again.
+# arguments, or everything; with --packages-only it stops after the
+# packages. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev)
+          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev
+          qt6-translations-l10n desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[ "${1:-}" != --packages-only ] || exit 0
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build ${1:+--target "$@"}

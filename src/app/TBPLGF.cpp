@@ -3,6 +3,8 @@
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
+#include "export/CsvImport.h"
+#include "app/CsvImportAction.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
 #include "app/FieldEdit.h"
@@ -128,6 +130,9 @@ void TBPLGF::attach(Tdm &dm)
     connectPrintPage();
     m_export = std::make_unique<CsvExport>(*m_store, *this);
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
+    m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
+    m_importAction = std::make_unique<CsvImportAction>(this, *m_import, *this);
+    connect(ui->p01b02B, &QAbstractButton::clicked, this, [this] { guard([this] { m_importAction->p01b02BClick(); }); });
 }
 
 template<typename Handler>

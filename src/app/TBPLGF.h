@@ -9,6 +9,8 @@ namespace Ui {
 class TBPLGF;
 }
 class CsvExport;
+class CsvImport;
+class CsvImportAction;
 class EntryPage;
 class PrintPage;
 class RecordGrid;
@@ -35,6 +37,7 @@ public:
     RecordList &recordList() { return *m_list; }
     EntryPage &entryPage() { return *m_entry; }
     PrintPage &printPage() { return *m_print; }
+    CsvImportAction &csvImport() { return *m_importAction; }
 
     void inform(const QString &text) override;
     void setBusy(bool busy) override;
@@ -72,6 +75,8 @@ private:
     std::unique_ptr<RecordLoader> m_loader;
     std::unique_ptr<EntryPage> m_entry;
     std::unique_ptr<CsvExport> m_export;
+    std::unique_ptr<CsvImport> m_import;
+    std::unique_ptr<CsvImportAction> m_importAction;
     std::unique_ptr<PrintPage> m_print;
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;

@@ -20,15 +20,24 @@ void CsvExport::uqpb1(int id)
         exportRecords();
 }
 
-void CsvExport::exportRecords()
+QString CsvExport::directory()
 {
     const QChar separator = QDir::separator();
-    QString sf = QDir::toNativeSeparators(QDir::currentPath()) + separator + QStringLiteral("血圧") + separator
+    return QDir::toNativeSeparators(QDir::currentPath()) + separator + QStringLiteral("血圧") + separator
         + QStringLiteral("CSV") + separator;
+}
+
+QString CsvExport::filePath()
+{
+    return directory() + QStringLiteral("血圧.CSV");
+}
+
+void CsvExport::exportRecords()
+{
     // Not checked here: a directory that cannot be made fails the open below
     // with the system's own message.
-    QDir().mkpath(sf);
-    sf += QStringLiteral("血圧.CSV");
+    QDir().mkpath(directory());
+    const QString sf = filePath();
     m_store.stnm = QStringLiteral("IBPLG");
     m_store.swh = QStringLiteral(" order by CNT ");
 

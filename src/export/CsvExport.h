@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 
 class Notifier;
 class Store;
@@ -12,6 +14,11 @@ public:
     CsvExport(Store &store, Notifier &notifier);
 
     void uqpb1(int id);
+
+    // 血圧/CSV/ under the current directory, with its closing separator,
+    // and the file the export writes there.
+    static QString directory();
+    static QString filePath();
 
 private:
     void exportRecords();

@@ -16,6 +16,7 @@ void RecordLoader::reload()
 {
     BusyScope busy(m_store.notifier());
     m_store.stnm = RecordTable;
+    m_clause = m_store.swh;
     m_store.ucSql(1);
     m_list.reload(m_store.dm().csq(), m_store.sqw);
     QList<int> widths;

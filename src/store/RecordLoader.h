@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -21,6 +22,8 @@ public:
     // A failure throws AppError.
     void reload();
     void addListener(Listener listener) { m_listeners.append(std::move(listener)); }
+    // The where/order clause of the last reload: what the list shows.
+    const QString &clause() const { return m_clause; }
 
     qlonglong nextNumber();
 
@@ -28,4 +31,5 @@ private:
     Store &m_store;
     RecordList &m_list;
     QList<Listener> m_listeners;
+    QString m_clause;
 };

@@ -52,7 +52,7 @@ void Store::uqCdb()
 {
     BusyScope busy(m_notifier);
     m_dm.disconnect();
-    stdb = QStringLiteral("SQDB.DB");
+    stdb = LogFile;
     m_dm.connect(stdb);
     provisionDictionary();
     uqCtbl(1);
@@ -124,6 +124,15 @@ bool Store::uexSql()
         return false;
     BusyScope busy(m_notifier);
     QSqlDatabase db = m_dm.csq();
+    if (m_batch) {
+        // The batch's owner rolls back everything when this fails.
+        QSqlQuery query(db);
+        const bool ok = query.exec(sqw);
+        if (!ok)
+            m_lastError = query.lastError().text();
+        query.finish();
+        return ok;
+    }
     // Each changing statement is its own transaction: all of it or none.
     if (!db.transaction()) {
         m_lastError = db.lastError().text();
@@ -143,6 +152,31 @@ bool Store::uexSql()
         return false;
     }
     return true;
+}
+
+void Store::beginBatch()
+{
+    QSqlDatabase db = m_dm.csq();
+    if (!db.transaction())
+        throw AppError(db.lastError().text());
+    m_batch = true;
+}
+
+void Store::commitBatch()
+{
+    QSqlDatabase db = m_dm.csq();
+    m_batch = false;
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        throw AppError(error);
+    }
+}
+
+void Store::rollbackBatch()
+{
+    m_batch = false;
+    m_dm.csq().rollback();
 }
 
 void Store::uqTst(int id)

@@ -15,6 +15,8 @@ class Store
 public:
     static constexpr int SlotCount = 60;
     static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
+    // The log, in the working directory.
+    static constexpr QLatin1String LogFile{"SQDB.DB"};
 
     Store(Tdm &dm, Notifier *notifier);
 
@@ -36,6 +38,13 @@ public:
     void uqTst(int id);
     void ucSql(int id);
     static bool ucNul(QString &st, int id, int il);
+
+    // From beginBatch() to commitBatch() the executor runs each statement
+    // without committing it, so the whole batch is one transaction;
+    // rollbackBatch() undoes all of it. Both ends throw AppError.
+    void beginBatch();
+    void commitBatch();
+    void rollbackBatch();
 
     // Why the last failed uexSql failed: the driver's text.
     const QString &lastError() const { return m_lastError; }
@@ -63,4 +72,5 @@ private:
     int m_qstRow = 0; // the dictionary row that ucSql(7) converts with
     QString m_lastError;
     QString m_rejection;
+    bool m_batch = false;
 };

@@ -55,6 +55,8 @@ void WindowHarness::seed(const QStringList &rows)
         db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
         QVERIFY(db.open());
         QSqlQuery q(db);
+        // One transaction: a long log is written at once.
+        QVERIFY(db.transaction());
         QVERIFY(q.exec(QStringLiteral("delete from IBPLG")));
         for (const QString &row : rows) {
             QStringList cells = row.split(QLatin1Char('|'));
@@ -75,6 +77,7 @@ void WindowHarness::seed(const QStringList &rows)
             }
             QVERIFY2(q.exec(), qPrintable(row));
         }
+        QVERIFY(db.commit());
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

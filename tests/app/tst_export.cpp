@@ -40,11 +40,6 @@ void TestExport::accessKeyExportsOnlyOnItsPage()
     QFile csv(CsvFile);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().count("\r\n"), 2);
-
-    // The disabled reader button never acts.
-    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
-    QTest::qWait(50);
-    QCOMPARE(h.modals().count(), 2);
 }
 
 void TestExport::exportLeavesTheListAndGridsAlone()

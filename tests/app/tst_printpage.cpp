@@ -1,6 +1,8 @@
 #include "WindowHarness.h"
 
+#include "print/PageView.h"
 #include "print/PrintPage.h"
+#include "print/ReportPreview.h"
 #include "store/RecordList.h"
 #include "app/TBPLGF.h"
 #include "TestPaths.h"
@@ -9,20 +11,24 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Preview = QStringLiteral("QPrintPreviewDialog");
+const QString Preview = QStringLiteral("ReportPreview");
 const QString PrintDialog = QStringLiteral("QPrintDialog");
 const QString Yellow = QColor(255, 255, 0).name();
 
@@ -35,6 +41,46 @@ QString day(int cnt, const QString &dt, const QString &ka1h)
     cells[2] = ka1h;
     cells[21] = QStringLiteral("m") + dt;
     return cells.join(QLatin1Char('|'));
+}
+
+// Days from 2024/01/02 on, one a row, the memo naming the day.
+QStringList longLog(int days)
+{
+    QStringList rows;
+    for (int cnt = 1; cnt <= days; ++cnt)
+        rows << day(cnt, QDate(2024, 1, 1).addDays(cnt).toString(u"yyyy/MM/dd"_s), u"120"_s);
+    return rows;
+}
+
+ReportPreview *previewOf(QWidget *modal)
+{
+    auto *preview = qobject_cast<ReportPreview *>(modal);
+    if (preview) {
+        // Shortcuts go to the active window.
+        QApplication::setActiveWindow(preview);
+        if (!QTest::qWaitForWindowActive(preview))
+            qWarning("the preview is not the active window");
+    }
+    return preview;
+}
+
+// The counter: "n / m", and while pages are built, that building goes on.
+QString counter(ReportPreview *preview)
+{
+    return preview->findChild<QLabel *>(u"pageCounter"_s)->text().trimmed();
+}
+
+bool building(ReportPreview *preview)
+{
+    return counter(preview).contains(u"作成中"_s);
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess text;
+    text.start(u"pdftotext"_s, {file, u"-"_s});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // CNT order is not date order: the 10th was entered after the 15th.
@@ -70,6 +116,13 @@ private slots:
     void printDialogPrintsOrTellsWhyNot();
     void previewSavesPdf();
     void previewShowsEveryPageOfALongRange();
+    void previewCommandsFromButtonsAndKeys_data();
+    void previewCommandsFromButtonsAndKeys();
+    void findShowsTheNextMatch();
+    void savedPdfHasTheTextOfThePrintedFile();
+    void closingWhileBuildingStopsAndFreesThePages();
+    void cancelledPdfLeavesNoFile();
+    void expressionErrorBoxShowsTwentyLinesAndTheCount();
     void templateFileIsReadAtEveryClick_data();
     void templateFileIsReadAtEveryClick();
     void returnThreeTimesPrints();
@@ -111,10 +164,11 @@ QStringList TestPrintPage::gridDates(WindowHarness &h, const char *grid)
 QStringList TestPrintPage::reportTexts(WindowHarness &h, const QString &item)
 {
     QStringList texts;
-    for (const report::PreparedPage &page : h.window().printPage().printRun().lastReport().pages) {
+    const report::PreparedReport &built = h.window().printPage().printRun().lastReport();
+    for (const report::PreparedPage &page : built.pages) {
         for (const report::Item &drawn : page.items) {
-            if (drawn.name == item)
-                texts << drawn.text;
+            if (built.nameOf(drawn) == item)
+                texts << page.textOf(drawn).toString();
         }
     }
     return texts;
@@ -311,12 +365,11 @@ void TestPrintPage::printRunBuildsTheLoadedRowsAndCancelPrintsNothing()
     qreal zoom = 0;
     int previewPages = -1;
     h.modals().push([&](QWidget *modal) {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        auto *preview = previewOf(modal);
         QVERIFY(preview);
-        auto *view = preview->findChild<QPrintPreviewWidget *>();
         maximized = preview->windowState().testFlag(Qt::WindowMaximized);
-        zoom = view->zoomFactor();
-        previewPages = view->pageCount();
+        zoom = preview->view()->zoom();
+        previewPages = preview->view()->pageCount();
         preview->reject();
     });
     h.widget("pc1prtB")->setFocus();
@@ -367,9 +420,12 @@ void TestPrintPage::printDialogPrintsOrTellsWhyNot()
 
     const QString nowhere = h.dir().file(QStringLiteral("missing/printed.pdf"));
     printTo(nowhere);
+    // Told with the path and the system's reason; nothing left behind.
     QCOMPARE(h.modals().count(), 3);
-    QCOMPARE(h.modals().texts().at(2),
-             QStringLiteral("印刷を開始できませんでした。\nファイル %1 に書き込めません。").arg(nowhere));
+    const QString told = h.modals().texts().at(2);
+    QVERIFY2(told.startsWith(nowhere + QStringLiteral(": 書き込み用に開けません\n")), qPrintable(told));
+    QVERIFY2(told.section(QLatin1Char('\n'), 1).size() > 0, qPrintable(told));
+    QVERIFY(!QFile::exists(nowhere));
 }
 
 void TestPrintPage::previewSavesPdf()
@@ -379,6 +435,7 @@ void TestPrintPage::previewSavesPdf()
     h.start();
     const QString pdf = h.dir().file(QStringLiteral("saved.pdf"));
     QString fileDialog;
+    QString offered;
     h.modals().push([&](QWidget *modal) {
         // The file dialog opens inside the preview's own loop.
         ModalCatcher inner;
@@ -386,6 +443,7 @@ void TestPrintPage::previewSavesPdf()
             auto *files = qobject_cast<QFileDialog *>(dialog);
             QVERIFY(files);
             fileDialog = files->windowTitle();
+            offered = files->selectedFiles().value(0);
             files->selectFile(pdf);
             static_cast<QDialog *>(files)->accept(); // the file dialog takes the selected name
         });
@@ -396,6 +454,7 @@ void TestPrintPage::previewSavesPdf()
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
 
     QCOMPARE(fileDialog, QStringLiteral("PDFで保存"));
+    QCOMPARE(offered, QDir::current().filePath(QStringLiteral("血圧記録.pdf")));
     QFile saved(pdf);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("%PDF"));
@@ -405,15 +464,16 @@ void TestPrintPage::previewSavesPdf()
 void TestPrintPage::previewShowsEveryPageOfALongRange()
 {
     WindowHarness h;
-    QStringList rows;
-    for (int cnt = 1; cnt <= 80; ++cnt)
-        rows << day(cnt, QDate(2024, 1, 1).addDays(cnt).toString(u"yyyy/MM/dd"_s), u"120"_s);
+    const QStringList rows = longLog(80);
     h.seed(rows);
     h.start();
     int previewPages = -1;
     h.modals().push([&](QWidget *modal) {
-        previewPages = modal->findChild<QPrintPreviewWidget *>()->pageCount();
-        qobject_cast<QDialog *>(modal)->reject();
+        auto *preview = previewOf(modal);
+        QTRY_VERIFY(!building(preview));
+        previewPages = preview->view()->pageCount();
+        QCOMPARE(counter(preview), QStringLiteral("1 / %1").arg(previewPages));
+        preview->reject();
     });
     showPrintPage(h);
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
@@ -515,6 +575,259 @@ void TestPrintPage::accessKeyPrintsOnlyOnItsPage()
     showPrintPage(h);
     QTest::keyClick(&h.window(), Qt::Key_P, Qt::AltModifier);
     QTRY_COMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+}
+
+void TestPrintPage::previewCommandsFromButtonsAndKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("from"); // the page shown first
+    QTest::addColumn<int>("page"); // the page shown after, -1 the last
+    QTest::addColumn<QString>("zoom"); // "" unchanged, or the zoom after
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("first page") << u"firstPageAction"_s << int(Qt::Key_Home) << ctrl << 3 << 0 << u""_s;
+    QTest::newRow("previous page") << u"previousPageAction"_s << int(Qt::Key_PageUp) << none << 3 << 2 << u""_s;
+    QTest::newRow("previous page stays on the first") << u"previousPageAction"_s << int(Qt::Key_PageUp) << none << 0 << 0 << u""_s;
+    QTest::newRow("next page") << u"nextPageAction"_s << int(Qt::Key_PageDown) << none << 3 << 4 << u""_s;
+    QTest::newRow("next page stays on the last") << u"nextPageAction"_s << int(Qt::Key_PageDown) << none << 5 << 5 << u""_s;
+    QTest::newRow("last page") << u"lastPageAction"_s << int(Qt::Key_End) << ctrl << 0 << -1 << u""_s;
+    QTest::newRow("zoom in") << u"zoomInAction"_s << int(Qt::Key_Plus) << ctrl << 2 << 2 << u"125%"_s;
+    QTest::newRow("zoom out") << u"zoomOutAction"_s << int(Qt::Key_Minus) << ctrl << 2 << 2 << u"80%"_s;
+    QTest::newRow("whole page") << u"wholePageAction"_s << int(Qt::Key_1) << ctrl << 2 << 2 << u"whole"_s;
+    QTest::newRow("page width") << u"pageWidthAction"_s << int(Qt::Key_2) << ctrl << 2 << 2 << u"width"_s;
+    QTest::newRow("100 % after zooming in") << u"actualSizeAction"_s << int(Qt::Key_0) << ctrl << 2 << 2 << u"100%"_s;
+}
+
+// Each command from its toolbar button and from its key, on six pages.
+void TestPrintPage::previewCommandsFromButtonsAndKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, from);
+    QFETCH(int, page);
+    QFETCH(QString, zoom);
+    WindowHarness h;
+    h.seed(longLog(200));
+    h.start();
+    showPrintPage(h);
+    for (const bool byKey : {false, true}) {
+        h.modals().clear();
+        h.modals().push([&](QWidget *modal) {
+            ReportPreview *preview = previewOf(modal);
+            QVERIFY(preview);
+            QTRY_VERIFY(!building(preview));
+            PageView *view = preview->view();
+            QCOMPARE(view->pageCount(), 6);
+            auto *number = preview->findChild<QSpinBox *>(u"pageNumberBox"_s);
+            number->setValue(from + 1); // the page number field takes you there
+            QCOMPARE(view->currentPage(), from);
+            QCOMPARE(counter(preview), QStringLiteral("%1 / 6").arg(from + 1));
+            if (zoom == u"100%"_s)
+                view->zoomIn();
+
+            auto *command = preview->findChild<QAction *>(action);
+            QVERIFY(command);
+            QVERIFY(command->toolTip().contains(command->shortcut().toString(QKeySequence::NativeText)));
+            if (byKey) {
+                QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(mods));
+            } else {
+                QToolButton *button = nullptr;
+                for (QToolBar *bar : preview->findChildren<QToolBar *>()) {
+                    if (!button)
+                        button = qobject_cast<QToolButton *>(bar->widgetForAction(command));
+                }
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            const int expected = page < 0 ? 5 : page;
+            QCOMPARE(view->currentPage(), expected);
+            QCOMPARE(counter(preview), QStringLiteral("%1 / 6").arg(expected + 1));
+            const qreal perMm = view->logicalDpiX() / 25.4 * view->zoom();
+            const QSize room = view->viewport()->size();
+            if (zoom == u"whole"_s) {
+                QVERIFY(view->zoom() < 1);
+                QVERIFY(297 * perMm <= room.height() && 210 * perMm <= room.width());
+            } else if (zoom == u"width"_s) {
+                QVERIFY(210 * perMm <= room.width() && 230 * perMm >= room.width());
+            } else if (!zoom.isEmpty()) {
+                QCOMPARE(preview->findChild<QLabel *>(u"zoomLabel"_s)->text().trimmed(), zoom);
+            } else {
+                QCOMPARE(view->zoom(), 1.0);
+            }
+            QTest::keyClick(view, Qt::Key_Escape);
+        });
+        qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // Escape closed the preview; the print dialog followed.
+        QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+    }
+}
+
+void TestPrintPage::findShowsTheNextMatch()
+{
+    WindowHarness h;
+    h.seed(longLog(200));
+    h.start();
+    showPrintPage(h);
+    QList<int> pages;
+    QString notFound;
+    h.modals().push([&](QWidget *modal) {
+        ReportPreview *preview = previewOf(modal);
+        QTRY_VERIFY(!building(preview));
+        PageView *view = preview->view();
+        auto *field = preview->findChild<QLineEdit *>(u"findField"_s);
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), field);
+        // Days 2024/04/1x are rows 100 to 109, over the third and fourth
+        // pages.
+        QTest::keyClicks(field, u"m2024/04/1"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        pages << view->currentPage();
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(field, Qt::Key_F3);
+            pages << view->currentPage();
+        }
+        field->setText(u"どこにもない"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        notFound = preview->findChild<QLabel *>(u"findStatus"_s)->text().trimmed();
+        preview->reject();
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+
+    // Every match in turn, then round to the first.
+    QCOMPARE(pages.size(), 11);
+    QCOMPARE(pages.first(), pages.last());
+    QVERIFY(std::is_sorted(pages.begin(), pages.end() - 1));
+    QVERIFY(pages.first() >= 2 && pages.at(9) <= 4);
+    QCOMPARE(notFound, u"見つかりません"_s);
+}
+
+void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
+{
+    WindowHarness h;
+    h.seed(longLog(50));
+    h.start();
+    showPrintPage(h);
+    const QString saved = h.dir().file(u"saved.pdf"_s);
+    const QString printed = h.dir().file(u"printed.pdf"_s);
+    h.modals().push([&](QWidget *modal) {
+        ReportPreview *preview = previewOf(modal);
+        QTRY_VERIFY(!building(preview));
+        ModalCatcher inner;
+        inner.push([&](QWidget *dialog) {
+            qobject_cast<QFileDialog *>(dialog)->selectFile(saved);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        QTest::keyClick(preview->view(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(saved));
+        preview->reject();
+    });
+    h.modals().push([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(u"filename"_s)->setText(printed);
+        dialog->accept();
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    const QString text = pdfText(saved);
+    QVERIFY2(text.contains(u"m2024/02/19"_s) && text.contains(u"平均"_s), qPrintable(text));
+    QCOMPARE(pdfText(printed), text);
+    // Only the two files: no temporary file is left beside them.
+    QCOMPARE(QDir(h.dir().path()).entryList({u"*.pdf*"_s}, QDir::Files | QDir::Hidden),
+             (QStringList{u"printed.pdf"_s, u"saved.pdf"_s}));
+}
+
+void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
+{
+    WindowHarness h;
+    h.seed(longLog(20000));
+    h.start();
+    showPrintPage(h);
+    bool wasBuilding = false;
+    int shown = 0;
+    h.modals().push([&](QWidget *modal) {
+        ReportPreview *preview = previewOf(modal);
+        // The preview is there with its first pages while the rest are built.
+        wasBuilding = building(preview);
+        shown = preview->view()->pageCount();
+        QTest::keyClick(preview->view(), Qt::Key_Escape);
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+
+    QVERIFY(wasBuilding);
+    QVERIFY(shown >= 1);
+    // Not whole: no print dialog, and the pages are gone.
+    QCOMPARE(h.modals().texts(), QStringList{Preview});
+    QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
+    QTest::qWait(100);
+    QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
+}
+
+void TestPrintPage::cancelledPdfLeavesNoFile()
+{
+    WindowHarness h;
+    h.seed(longLog(20000));
+    h.start();
+    showPrintPage(h);
+    const QString pdf = h.dir().file(u"long.pdf"_s);
+    QStringList inside;
+    h.modals().push([&](QWidget *modal) {
+        ReportPreview *preview = previewOf(modal);
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), 60000);
+        ModalCatcher inner;
+        inner.push([&](QWidget *dialog) {
+            qobject_cast<QFileDialog *>(dialog)->selectFile(pdf);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        // The progress window that follows is closed, which cancels.
+        preview->findChild<QAction *>(u"savePdfAction"_s)->trigger();
+        inside = inner.texts();
+        preview->reject();
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+
+    QCOMPARE(inside.value(0), u"QFileDialog"_s);
+    QVERIFY(QStringList(inside + h.modals().texts()).contains(u"QProgressDialog"_s));
+    const QStringList left = QDir(h.dir().path()).entryList(QDir::Files | QDir::Hidden).filter(u"long"_s);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+}
+
+void TestPrintPage::expressionErrorBoxShowsTwentyLinesAndTheCount()
+{
+    WindowHarness h;
+    h.start();
+    showPrintPage(h);
+    QFile shipped(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(shipped.readAll());
+    QString bad;
+    for (int i = 0; i < 300; ++i)
+        bad += QStringLiteral("<TfrxMemoView Name=\"Bad%1\" Width=\"10\" Height=\"10\" Text=\"[frxDBDataset1.&#34;NOPE%1&#34;]\"/>").arg(i);
+    const QString title = QStringLiteral("Text=\"血圧記録\" VAlign=\"vaBottom\"/>");
+    QCOMPARE(text.count(title), 1);
+    text.replace(title, title + bad);
+    QFile edited(QStringLiteral("bppr.fr3"));
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write(text.toUtf8());
+    edited.close();
+
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const QStringList texts = h.modals().texts();
+    QCOMPARE(texts.size(), 3);
+    const QStringList lines = texts.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 22);
+    QCOMPARE(lines.first(), u"帳票の式に誤りがあります。"_s);
+    QVERIFY2(lines.at(1).startsWith(u"Bad0: 不明なフィールド \"NOPE0\""_s), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(20).startsWith(u"Bad19: "_s), qPrintable(lines.at(20)));
+    QCOMPARE(lines.last(), u"ほか 280 件"_s);
+    QCOMPARE(texts.mid(1), (QStringList{Preview, PrintDialog}));
 }
 
 QTEST_MAIN(TestPrintPage)

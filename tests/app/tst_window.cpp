@@ -246,7 +246,7 @@ void TestWindow::controls()
     case u'b':
         QVERIFY(qobject_cast<QAbstractButton *>(control));
         QCOMPARE(qobject_cast<QAbstractButton *>(control)->text(), text);
-        QCOMPARE(control->isEnabled(), name != QLatin1String("p01b02B"));
+        QVERIFY(control->isEnabled());
         break;
     case u'P':
         // a0P, the hint line, is the one panel with a caption.
@@ -324,7 +324,7 @@ void TestWindow::tabCycles_data()
                               "p219fycYE", "p220memE"})
         entry << QString::fromLatin1(field);
     QTest::newRow("entry page") << 0 << entry;
-    QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B"};
+    QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
     QTest::newRow("print page") << 2 << QStringList{"a0bb", "pc", "pc1dt1E", "pc1dt2E", "pc1prtB", "dgpc"};
 }
 
@@ -526,7 +526,8 @@ void TestWindow::keysOnButtons_data()
     QTest::newRow("Alt+A on the entry page") << 0 << "p201ka1hE" << int(Qt::Key_A) << alt << "nothing";
     QTest::newRow("Alt+A on the print page") << 2 << "pc" << int(Qt::Key_A) << alt << "nothing";
     QTest::newRow("Alt+A on the CSV page") << 1 << "pc" << int(Qt::Key_A) << alt << "exported";
-    QTest::newRow("Alt+B on the disabled button") << 1 << "pc" << int(Qt::Key_B) << alt << "nothing";
+    QTest::newRow("Alt+B on the entry page") << 0 << "p201ka1hE" << int(Qt::Key_B) << alt << "nothing";
+    QTest::newRow("Alt+B on the print page") << 2 << "pc" << int(Qt::Key_B) << alt << "nothing";
     QTest::newRow("Return on the close button") << 0 << "a0bb" << int(Qt::Key_Return) << 0 << "closed";
     QTest::newRow("keypad Enter on the close button")
         << 1 << "a0bb" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "closed";

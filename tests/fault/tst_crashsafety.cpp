@@ -79,6 +79,10 @@ void TestCrashSafety::killedSaveLoopLosesNoReportedSave()
         loop.setWorkingDirectory(dir.path());
         loop.start(QStringLiteral(SAVE_LOOP_PATH), {QString::number(first), QString::number(random.generate())});
         QVERIFY2(loop.waitForStarted(5000), qPrintable(loop.errorString()));
+        // A loaded machine (the sanitizer build, a parallel build) can take
+        // longer to start the loop than the wait below: kill only once it
+        // has reported its first save, so the kills fall among the saves.
+        QVERIFY2(loop.waitForReadyRead(30000), loop.readAllStandardError().constData());
         QTest::qWait(int(random.bounded(0, 300)));
         QVERIFY2(loop.state() == QProcess::Running, loop.readAllStandardError().constData());
         loop.kill();

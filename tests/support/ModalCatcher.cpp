@@ -15,17 +15,31 @@ ModalCatcher::ModalCatcher(QObject *parent)
 
 ModalCatcher::~ModalCatcher() = default;
 
+namespace {
+
+// Windows whose action is running: every catcher leaves them alone, as the
+// action works in them and may open windows of its own.
+QList<QWidget *> &handled()
+{
+    static QList<QWidget *> windows;
+    return windows;
+}
+
+} // namespace
+
 void ModalCatcher::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || handled().contains(modal))
         return;
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         m_texts.append(box->text());
     else
         m_texts.append(QString::fromLatin1(modal->metaObject()->className()));
     if (!m_actions.isEmpty()) {
+        handled().append(modal);
         m_actions.takeFirst()(modal);
+        handled().removeOne(modal);
         return;
     }
     if (auto *dialog = qobject_cast<QDialog *>(modal))

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -147,12 +148,27 @@ void ucNmB(QString &sn, int key)
     sn = tenthsToText(fitInt(qint64(ix) + keyStep(key), tenthsRangeMessage()));
 }
 
+namespace {
+
+const std::array<QString, 3> &markCycle()
+{
+    static const std::array<QString, 3> cycle{QString(), QStringLiteral("○"), QStringLiteral("×")};
+    return cycle;
+}
+
+} // namespace
+
+bool isMark(const QString &st)
+{
+    const auto &cycle = markCycle();
+    return std::find(cycle.begin(), cycle.end(), st) != cycle.end();
+}
+
 void ucJt(QString &st, int key)
 {
     if (keyStep(key) == 0)
         return;
-    static const std::array<QString, 3> cycle{QString(), QStringLiteral("○"),
-                                              QStringLiteral("×")};
+    const auto &cycle = markCycle();
     for (std::size_t i = 0; i < cycle.size(); ++i) {
         if (st == cycle[i]) {
             st = cycle[(i + 1) % cycle.size()];

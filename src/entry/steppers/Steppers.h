@@ -25,5 +25,7 @@ void ucNmB(QString &sn, int key);
 
 // Marks: empty -> "○" -> "×" -> empty on either arrow; other text stays.
 void ucJt(QString &st, int key);
+// The texts a mark field holds: empty, "○" and "×".
+bool isMark(const QString &st);
 
 } // namespace Steppers

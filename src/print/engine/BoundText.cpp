@@ -2,23 +2,30 @@
 
 namespace report {
 
+const QString &DeferredText::value()
+{
+    if (!m_value)
+        m_value = m_compute();
+    return *m_value;
+}
+
 void BoundText::addLiteral(const QString &text)
 {
     if (!m_pieces.isEmpty() && m_pieces.last().kind == Piece::Kind::Literal)
         m_pieces.last().text += text;
     else
-        m_pieces.append({ Piece::Kind::Literal, text });
+        m_pieces.append({Piece::Kind::Literal, text});
 }
 
 void BoundText::addField(const Dataset *dataset, const QString &field)
 {
-    m_pieces.append({ Piece::Kind::Field, field, dataset });
+    m_pieces.append({Piece::Kind::Field, field, dataset});
     m_valuePiece = m_pieces.size() - 1;
 }
 
 void BoundText::addVariable(SystemVariable variable)
 {
-    m_pieces.append({ Piece::Kind::Variable, {}, nullptr, variable });
+    m_pieces.append({Piece::Kind::Variable, {}, nullptr, variable});
     m_valuePiece = m_pieces.size() - 1;
     if (variable == SystemVariable::TotalPages)
         m_needsPageCount = true;
@@ -31,12 +38,26 @@ void BoundText::addResult(const QString &shown, const QString &value)
     m_fixedValue = value;
 }
 
+void BoundText::addDeferred(std::shared_ptr<DeferredText> text)
+{
+    m_pieces.append({Piece::Kind::Deferred, {}, nullptr, SystemVariable::Page, std::move(text)});
+    m_valuePiece = m_pieces.size() - 1;
+}
+
 // A page count not known yet shows as "?".
 QString BoundText::raw(const Piece &piece, const PrintState &state) const
 {
-    if (piece.kind == Piece::Kind::Field) {
+    switch (piece.kind) {
+    case Piece::Kind::Literal:
+        return piece.text;
+    case Piece::Kind::Deferred:
+        return piece.deferred->value();
+    case Piece::Kind::Field: {
         const int row = state.rows.value(piece.dataset, -1);
         return row >= 0 ? piece.dataset->value(row, piece.text) : QString();
+    }
+    case Piece::Kind::Variable:
+        break;
     }
     switch (piece.variable) {
     case SystemVariable::Page:
@@ -60,8 +81,8 @@ QString BoundText::evaluate(const PrintState &state) const
         return m_pieces.first().text;
     QString result;
     for (const Piece &piece : m_pieces) {
-        if (piece.kind == Piece::Kind::Literal) {
-            result += piece.text;
+        if (piece.kind == Piece::Kind::Literal || piece.kind == Piece::Kind::Deferred) {
+            result += raw(piece, state);
             continue;
         }
         const QString value = raw(piece, state);

@@ -2,12 +2,18 @@
 
 #include "print/engine/Fonts.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace report {
 namespace {
+
+// A line that ends this close below its box's bottom still counts as whole,
+// in millimetres.
+constexpr qreal fitTolerance = 0.05;
 
 void substituteFonts()
 {
@@ -33,8 +39,9 @@ Qt::Alignment alignment(HAlign align)
     return Qt::AlignLeft;
 }
 
-QString withLineSeparators(QString text)
+QString withLineSeparators(QStringView view)
 {
+    QString text = view.toString();
     text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     text.replace(u'\n', QChar::LineSeparator);
     text.replace(u'\r', QChar::LineSeparator);
@@ -43,95 +50,142 @@ QString withLineSeparators(QString text)
 
 } // namespace
 
-ItemPainter::ItemPainter(QPainter &painter, qreal pixelsPerMm)
-    : m_painter(painter), m_scale(pixelsPerMm)
+ItemPainter::ItemPainter(QPainter &painter, const PreparedReport &report, qreal pixelsPerMm)
+    : m_painter(painter), m_report(report), m_scale(pixelsPerMm), m_fonts(report.styles.size())
 {
     substituteFonts();
 }
 
-void ItemPainter::paint(const Item &item)
+void ItemPainter::paint(const PreparedPage &page, const Item &item)
 {
-    const QRectF box(item.rect.topLeft() * m_scale, item.rect.size() * m_scale);
-    if (item.kind == ViewKind::Line) {
-        setPen(item.style.frame.width);
+    const ItemStyle &style = m_report.styleOf(item);
+    const QRectF box(item.rect().topLeft() * m_scale, item.rect().size() * m_scale);
+    switch (item.kind) {
+    case ItemKind::Line:
+        setPen(style.pen, Qt::SquareCap);
         m_painter.drawLine(QLineF(box.topLeft(), box.bottomRight()));
         return;
+    case ItemKind::Polyline: {
+        QPolygonF shape;
+        shape.reserve(item.count);
+        const QPointF *points = page.pointsOf(item);
+        for (qint32 i = 0; i < item.count; ++i)
+            shape.append(points[i] * m_scale);
+        setPen(style.pen, Qt::RoundCap);
+        m_painter.drawPolyline(shape);
+        return;
     }
-    if (!item.text.isEmpty())
-        paintText(item, box);
-    paintFrame(item.style.frame, box);
+    case ItemKind::Rect:
+        m_painter.fillRect(box, style.fill);
+        return;
+    case ItemKind::Text:
+        if (item.count > 0)
+            paintText(page.textOf(item), style, item.style, box);
+        paintFrame(style, box);
+        return;
+    }
 }
 
-void ItemPainter::paintText(const Item &item, const QRectF &box)
+void ItemPainter::paintText(QStringView text, const ItemStyle &style, qint32 styleIndex, const QRectF &box)
 {
-    const Style &style = item.style;
-    QTextLayout layout(withLineSeparators(item.text), font(style.font), m_painter.device());
+    QTextLayout layout(withLineSeparators(text), font(style, styleIndex), m_painter.device());
     QTextOption option(alignment(style.hAlign));
     option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
 
+    // Only the lines that fit whole show: the first ones, as text taller
+    // than its box starts at the box's top whatever its alignment.
+    const qreal room = box.height() + fitTolerance * m_scale;
     qreal height = 0;
-    qreal widest = 0;
+    qreal shownHeight = 0;
+    int shown = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(box.width());
         line.setPosition(QPointF(0, height));
         height += line.height();
-        widest = qMax(widest, line.naturalTextWidth());
+        if (height <= room && shown == line.lineNumber()) {
+            shown = line.lineNumber() + 1;
+            shownHeight = height;
+        }
     }
     layout.endLayout();
 
-    // Text taller than its box starts at the box's top whatever its
-    // alignment, so the beginning shows.
     qreal top = box.top();
-    if (height < box.height()) {
+    if (shown == layout.lineCount() && shownHeight < box.height()) {
         if (style.vAlign == VAlign::Center)
-            top += (box.height() - height) / 2;
+            top += (box.height() - shownHeight) / 2;
         else if (style.vAlign == VAlign::Bottom)
-            top += box.height() - height;
+            top += box.height() - shownHeight;
     }
-    const bool overflows = height > box.height() || widest > box.width();
-    if (overflows) {
-        m_painter.save();
-        m_painter.setClipRect(box, Qt::IntersectClip);
-    }
+    const QPointF origin(box.left(), top);
     m_painter.setPen(style.font.color);
-    layout.draw(&m_painter, QPointF(box.left(), top));
-    if (overflows)
-        m_painter.restore();
+    for (int i = 0; i < shown; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF ink = line.naturalTextRect();
+        if (ink.left() >= -fitTolerance * m_scale && ink.right() <= box.width() + fitTolerance * m_scale)
+            line.draw(&m_painter, origin);
+        else
+            paintCut(line, origin, box.width());
+    }
+}
+
+// A line wider than its box: only the characters that lie inside it whole.
+void ItemPainter::paintCut(const QTextLine &line, const QPointF &origin, qreal width)
+{
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const qreal left = positions.at(i).x();
+            if (left >= 0 && left + advances.value(i).x() <= width + fitTolerance * m_scale) {
+                keptGlyphs.append(glyphs.at(i));
+                keptPositions.append(positions.at(i));
+            }
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        QGlyphRun kept = run;
+        kept.setGlyphIndexes(keptGlyphs);
+        kept.setPositions(keptPositions);
+        m_painter.drawGlyphRun(origin, kept);
+    }
 }
 
 // Frame lines lie centred on the box's edges; square caps close the corners.
-void ItemPainter::paintFrame(const Frame &frame, const QRectF &box)
+void ItemPainter::paintFrame(const ItemStyle &style, const QRectF &box)
 {
-    if (!frame.sides)
+    const FrameSides sides = style.frame;
+    if (!sides)
         return;
-    setPen(frame.width);
-    if (frame.sides & FrameSide::Left)
+    setPen(style.pen, Qt::SquareCap);
+    if (sides & FrameSide::Left)
         m_painter.drawLine(box.topLeft(), box.bottomLeft());
-    if (frame.sides & FrameSide::Right)
+    if (sides & FrameSide::Right)
         m_painter.drawLine(box.topRight(), box.bottomRight());
-    if (frame.sides & FrameSide::Top)
+    if (sides & FrameSide::Top)
         m_painter.drawLine(box.topLeft(), box.topRight());
-    if (frame.sides & FrameSide::Bottom)
+    if (sides & FrameSide::Bottom)
         m_painter.drawLine(box.bottomLeft(), box.bottomRight());
 }
 
-void ItemPainter::setPen(qreal widthMm)
+void ItemPainter::setPen(const Pen &pen, Qt::PenCapStyle cap)
 {
-    m_painter.setPen(QPen(Qt::black, widthMm * m_scale, Qt::SolidLine, Qt::SquareCap));
+    m_painter.setPen(QPen(pen.color, pen.width * m_scale, pen.dash, cap, Qt::RoundJoin));
 }
 
 // Sizes are set in points of the device, so the font's height in pixels
 // follows the scale on any device.
-const QFont &ItemPainter::font(const Font &spec)
+const QFont &ItemPainter::font(const ItemStyle &style, qint32 styleIndex)
 {
-    const QString key = spec.name + u'\n' + QString::number(spec.size) + u'\n'
-                        + QString::number(spec.style.toInt());
-    auto found = m_fonts.constFind(key);
-    if (found != m_fonts.cend())
-        return *found;
+    std::optional<QFont> &cached = m_fonts[styleIndex];
+    if (cached)
+        return *cached;
+    const Font &spec = style.font;
     QFont font(spec.name);
     const qreal heightPixels = spec.size * mmPerPoint * m_scale;
     font.setPointSizeF(heightPixels * 72.0 / m_painter.device()->logicalDpiY());
@@ -140,7 +194,8 @@ const QFont &ItemPainter::font(const Font &spec)
     font.setItalic(spec.style & FontStyle::Italic);
     font.setUnderline(spec.style & FontStyle::Underline);
     font.setStrikeOut(spec.style & FontStyle::StrikeOut);
-    return *m_fonts.insert(key, font);
+    cached = font;
+    return *cached;
 }
 
 } // namespace report

@@ -89,8 +89,8 @@ TextPart expressionPart(const QString &expression, QString *error)
     const auto call = callPattern.match(text);
     if (!call.hasMatch()) {
         *error = text.count(u'(') != text.count(u')')
-                     ? QStringLiteral("unbalanced brackets in [%1]").arg(expression)
-                     : QStringLiteral("cannot read the expression [%1]").arg(expression);
+                     ? QStringLiteral("括弧の対応がとれていません [%1]").arg(expression)
+                     : QStringLiteral("式を読めません [%1]").arg(expression);
         return {};
     }
     const QString name = call.captured(1);
@@ -98,7 +98,7 @@ TextPart expressionPart(const QString &expression, QString *error)
         return name.compare(f.first, Qt::CaseInsensitive) == 0;
     });
     if (function == std::end(functions)) {
-        *error = QStringLiteral("unknown function %1 in [%2]").arg(name, expression);
+        *error = QStringLiteral("不明な関数 %1 [%2]").arg(name, expression);
         return {};
     }
     const QStringList args = arguments(call.captured(2));
@@ -115,7 +115,7 @@ TextPart expressionPart(const QString &expression, QString *error)
     }
     const bool bandOk = part.band.isEmpty() || namePattern.match(part.band).hasMatch();
     if ((!field && part.band.isEmpty()) || !bandOk) {
-        *error = QStringLiteral("cannot read the arguments of %1 in [%2]").arg(name, expression);
+        *error = QStringLiteral("%1 の引数を読めません [%2]").arg(name, expression);
         return {};
     }
     return part;
@@ -357,7 +357,7 @@ ParsedText parseText(const QString &text)
             break;
         const qsizetype close = closingBracket(text, open);
         if (close < 0) {
-            result.error = QStringLiteral("unbalanced brackets in \"%1\"").arg(text);
+            result.error = QStringLiteral("括弧の対応がとれていません \"%1\"").arg(text);
             return result;
         }
         addLiteral(text.mid(pos, open - pos));

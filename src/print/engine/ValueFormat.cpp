@@ -13,7 +13,7 @@ ValueFormat ValueFormat::compile(const DisplayFormat &format, QString *error)
     case DisplayFormat::Kind::Numeric:
         result.m_number = NumberFormat::parse(format.formatStr);
         if (!result.m_number)
-            *error = QStringLiteral("cannot read the number format \"%1\"").arg(format.formatStr);
+            *error = QStringLiteral("数値の表示形式を読めません \"%1\"").arg(format.formatStr);
         break;
     case DisplayFormat::Kind::DateTime:
         result.m_date = DateFormat(format.formatStr);

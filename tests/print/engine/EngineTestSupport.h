@@ -61,18 +61,20 @@ inline QStringList textsOf(const report::PreparedReport &report, const QString &
     QStringList texts;
     for (const auto &page : report.pages) {
         for (const auto &item : page.items) {
-            if (item.name == name)
-                texts.append(item.text);
+            if (report.nameOf(item) == name)
+                texts.append(page.textOf(item).toString());
         }
     }
     return texts;
 }
 
-inline QList<const report::Item *> itemsNamed(const report::PreparedPage &page, const QString &name)
+// The items of that name on one page of the report.
+inline QList<const report::Item *> itemsNamed(const report::PreparedReport &report, const report::PreparedPage &page,
+                                              const QString &name)
 {
     QList<const report::Item *> found;
     for (const auto &item : page.items) {
-        if (item.name == name)
+        if (report.nameOf(item) == name)
             found.append(&item);
     }
     return found;

@@ -33,12 +33,14 @@ QStringList pageLines(const PreparedReport &report)
         const QRectF paper = page.layout.fullRect(QPageLayout::Millimeter);
         lines.append(QStringLiteral("page %1 x %2").arg(number(paper.width()), number(paper.height())));
         for (const Item &item : page.items) {
-            const Style &s = item.style;
-            lines.append(QStringList { QString::number(int(item.kind)), item.name, number(item.rect.left()),
-                number(item.rect.top()), number(item.rect.width()), number(item.rect.height()), s.font.name,
-                number(s.font.size), QString::number(s.font.style.toInt()), s.font.color.name(),
-                QString::number(int(s.hAlign)), QString::number(int(s.vAlign)), QString::number(s.wordWrap),
-                QString::number(s.frame.sides.toInt()), number(s.frame.width / mmPerUnit), escaped(item.text) }
+            const ItemStyle &s = report.styleOf(item);
+            const QRectF rect = item.rect();
+            lines.append(QStringList{QString::number(int(item.kind)), report.nameOf(item), number(rect.left()),
+                                     number(rect.top()), number(rect.width()), number(rect.height()), s.font.name,
+                                     number(s.font.size), QString::number(s.font.style.toInt()), s.font.color.name(),
+                                     QString::number(int(s.hAlign)), QString::number(int(s.vAlign)),
+                                     QString::number(s.wordWrap), QString::number(s.frame.toInt()),
+                                     number(s.pen.width / mmPerUnit), escaped(page.textOf(item).toString())}
                              .join(u'|'));
         }
     }
@@ -104,7 +106,7 @@ private slots:
         }
         const TableDataset data = rows ? threeSheets() : records({});
         const QStringList lines = pageLines(build(
-            definition, { { QStringLiteral("frxDBDataset1"), &data } }, QDateTime(QDate(2024, 6, 30), QTime(9, 5))));
+            definition, { { QStringLiteral("frxDBDataset1"), &data } }, {}, QDateTime(QDate(2024, 6, 30), QTime(9, 5))));
         const QStringList expected = ::reference(reference);
         if (lines != expected) {
             // Left beside the test for a diff against the reference.

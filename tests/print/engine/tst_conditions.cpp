@@ -42,8 +42,8 @@ private slots:
         QTest::newRow("trailing text") << "Value = 1 1" << "1" << false << "条件を読めません";
         QTest::newRow("too deep") << QString(40, u'(') + "Value = 1" + QString(40, u')') << "1" << false
                                   << "条件を読めません";
-        QTest::newRow("unknown field") << "<ds.\"NOPE\"> = 1" << "1" << false << "unknown field \"NOPE\"";
-        QTest::newRow("unknown dataset") << "<other.\"A\"> = 1" << "1" << false << "unknown dataset \"other\"";
+        QTest::newRow("unknown field") << "<ds.\"NOPE\"> = 1" << "1" << false << "不明なフィールド \"NOPE\"";
+        QTest::newRow("unknown dataset") << "<other.\"A\"> = 1" << "1" << false << "不明なデータセット \"other\"";
     }
 
     void conditions()
@@ -54,16 +54,17 @@ private slots:
         const TableDataset ds({"A", "B"}, {{"135", "x"}});
         const QHash<QString, const Dataset *> datasets{{"ds", &ds}};
         const ReportPage page;
-        QStringList errors;
+        ErrorList errors;
         TextBinder binder(page, datasets, QDateTime(), &errors);
-        const auto bound = binder.bindCondition("Memo1", condition);
+        const auto bound = binder.bindCondition("Memo1", condition, 0);
+        const QStringList texts = errors.texts();
         if (!error.isEmpty()) {
             QVERIFY(!bound);
-            QCOMPARE(errors.size(), 1);
-            QVERIFY2(errors.first().startsWith("Memo1: " + error), qPrintable(errors.first()));
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith("Memo1: " + error), qPrintable(texts.first()));
             return;
         }
-        QVERIFY2(bound, qPrintable(errors.join('\n')));
+        QVERIFY2(bound, qPrintable(texts.join('\n')));
         PrintState state;
         state.rows.insert(&ds, 0);
         QTEST(bound->holds(state, value), "holds");
@@ -97,11 +98,11 @@ private slots:
     void variableTexts()
     {
         const ReportPage page;
-        QStringList errors;
+        ErrorList errors;
         TextBinder binder(page, {}, QDateTime(QDate(2024, 7, 1), QTime(8, 5, 59)), &errors);
         View view;
         view.text = "[Page#] / [TotalPages#] [Date] [Time] [Line#]";
-        const BoundText text = binder.bind(view);
+        const BoundText text = binder.bind(view, 0);
         QVERIFY(text.needsPageCount());
         PrintState state;
         state.page = 2;
@@ -112,8 +113,8 @@ private slots:
 
         view.text = "[Date]";
         view.format = {DisplayFormat::Kind::DateTime, "mm/dd"};
-        QCOMPARE(binder.bind(view).evaluate(state), "07/01");
-        QVERIFY(!binder.bind(view).needsPageCount());
+        QCOMPARE(binder.bind(view, 0).evaluate(state), "07/01");
+        QVERIFY(!binder.bind(view, 0).needsPageCount());
         QVERIFY(errors.isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "print/engine/PageBuilder.h"
+#include "print/engine/PageSource.h"
 #include "print/engine/TemplateReader.h"
 #include "TestPaths.h"
 
@@ -56,7 +57,7 @@ private slots:
         QCOMPARE(report.pages.size(), 1);
         const PreparedPage &page = report.pages.first();
         QCOMPARE(page.layout.fullRect(QPageLayout::Millimeter).size(), QSizeF(210, 297));
-        QVERIFY(itemsNamed(page, QStringLiteral("frxDBDataset1DT")).isEmpty());
+        QVERIFY(itemsNamed(report, page, QStringLiteral("frxDBDataset1DT")).isEmpty());
 
         // Title at the top margin, the header below it, the summary next.
         const QList<std::pair<QString, QRectF>> places = {
@@ -68,9 +69,9 @@ private slots:
             {QStringLiteral("Memo43"), QRectF(160, 64, 40, 7)},
         };
         for (const auto &[name, rect] : places) {
-            const auto found = itemsNamed(page, name);
+            const auto found = itemsNamed(report, page, name);
             QVERIFY2(found.size() == 1, qPrintable(name));
-            const QRectF actual = found.first()->rect;
+            const QRectF actual = found.first()->rect();
             QVERIFY2(near(actual.left(), rect.left()) && near(actual.top(), rect.top())
                          && near(actual.width(), rect.width()) && near(actual.height(), rect.height()),
                      qPrintable(name));
@@ -139,8 +140,8 @@ private slots:
         for (const QString &field : readingFields + QStringList{"TG", "MEM"})
             QCOMPARE(textsOf(report, "frxDBDataset1" + field), QStringList(2, row.value(field)));
         QCOMPARE(textsOf(report, "frxDBDataset1KY1L"), QStringList(2, "107"));
-        const auto secondRow = itemsNamed(report.pages.first(), "frxDBDataset1KA1H").at(1);
-        QVERIFY(near(secondRow->rect.top(), 57) && near(secondRow->rect.left(), 34));
+        const auto secondRow = itemsNamed(report, report.pages.first(), "frxDBDataset1KA1H").at(1);
+        QVERIFY(near(secondRow->rect().top(), 57) && near(secondRow->rect().left(), 34));
     }
 
     void rowsInCursorOrderWithDatesAsMonthDay()
@@ -187,18 +188,18 @@ private slots:
         QStringList shown;
         for (int p = 0; p < report.pages.size(); ++p) {
             const PreparedPage &page = report.pages.at(p);
-            QCOMPARE(itemsNamed(page, "Memo14").size(), p == 0 ? 1 : 0);
-            const auto header = itemsNamed(page, "Memo1");
+            QCOMPARE(itemsNamed(report, page, "Memo14").size(), p == 0 ? 1 : 0);
+            const auto header = itemsNamed(report, page, "Memo1");
             QCOMPARE(header.size(), 1);
-            QVERIFY(near(header.first()->rect.top(), p == 0 ? 28 : 20));
-            QCOMPARE(itemsNamed(page, "frxDBDataset1KA1H").size(), rowsPerPage.at(p));
-            const auto summary = itemsNamed(page, "ReportSummary1");
+            QVERIFY(near(header.first()->rect().top(), p == 0 ? 28 : 20));
+            QCOMPARE(itemsNamed(report, page, "frxDBDataset1KA1H").size(), rowsPerPage.at(p));
+            const auto summary = itemsNamed(report, page, "ReportSummary1");
             QCOMPARE(summary.size(), p == report.pages.size() - 1 ? 1 : 0);
             if (!summary.isEmpty())
-                QVERIFY2(near(summary.first()->rect.top(), summaryTop), qPrintable(QString::number(summary.first()->rect.top())));
-            for (const Item *item : itemsNamed(page, "frxDBDataset1KA1H")) {
-                QVERIFY(item->rect.bottom() <= 287.01);
-                shown.append(item->text);
+                QVERIFY2(near(summary.first()->rect().top(), summaryTop), qPrintable(QString::number(summary.first()->rect().top())));
+            for (const Item *item : itemsNamed(report, page, "frxDBDataset1KA1H")) {
+                QVERIFY(item->rect().bottom() <= 287.01);
+                shown.append(page.textOf(*item).toString());
             }
         }
         QStringList expected;
@@ -211,10 +212,10 @@ private slots:
     {
         const QString memo = QString(120, u'長');
         const PreparedReport report = buildBppr(records({{{"MEM", memo}}, {{"MEM", "next"}}}));
-        const auto memos = itemsNamed(report.pages.first(), "frxDBDataset1MEM");
-        QCOMPARE(memos.first()->text, memo);
-        QVERIFY(near(memos.first()->rect.height(), 7));
-        QVERIFY(near(memos.at(1)->rect.top(), memos.first()->rect.top() + 7));
+        const auto memos = itemsNamed(report, report.pages.first(), "frxDBDataset1MEM");
+        QCOMPARE(report.pages.first().textOf(*memos.first()).toString(), memo);
+        QVERIFY(near(memos.first()->rect().height(), 7));
+        QVERIFY(near(memos.at(1)->rect().top(), memos.first()->rect().top() + 7));
     }
 
     void paper_data()
@@ -288,14 +289,14 @@ private slots:
     void expressionErrorsGathered()
     {
         const QList<std::pair<QString, QString>> cells = {
-            {R"([nosuch."A"])", "M0: unknown dataset \"nosuch\""},
-            {R"([ds."NOPE"])", "M1: unknown field \"NOPE\""},
-            {R"([Median(<ds."A">)])", "M2: unknown function Median"},
-            {R"(x [ds."A")", "M3: unbalanced brackets"},
-            {R"([Avg(<ds."A">])", "M4: unbalanced brackets"},
-            {R"([SUM(<ds."A">,NoBand)])", "M5: unknown data band NoBand"},
-            {R"([Avg(<ds."B">)])", "M6: \"x\" in field B of row 1 is not a number"},
-            {R"([Pages])", "M7: cannot read the expression"},
+            {R"([nosuch."A"])", "M0: 不明なデータセット \"nosuch\""},
+            {R"([ds."NOPE"])", "M1: 不明なフィールド \"NOPE\""},
+            {R"([Median(<ds."A">)])", "M2: 不明な関数 Median"},
+            {R"(x [ds."A")", "M3: 括弧の対応がとれていません"},
+            {R"([Avg(<ds."A">])", "M4: 括弧の対応がとれていません"},
+            {R"([SUM(<ds."A">,NoBand)])", "M5: 不明なデータバンド NoBand"},
+            {R"([Avg(<ds."B">)])", "M6: 1 行目のフィールド B の \"x\" は数値ではありません"},
+            {R"([Pages])", "M7: 式を読めません"},
         };
         QString memos;
         for (int i = 0; i < cells.size(); ++i) {
@@ -316,9 +317,86 @@ private slots:
             QVERIFY2(report.errors.at(i).startsWith(cells.at(i).second), qPrintable(report.errors.at(i)));
             QCOMPARE(textsOf(report, QStringLiteral("M%1").arg(i)).value(0, "?"), QString());
         }
-        QVERIFY(report.errors.last().startsWith("Bad: cannot read the number format \"%q\""));
+        QVERIFY(report.errors.last().startsWith("Bad: 数値の表示形式を読めません \"%q\""));
         QCOMPARE(report.pages.size(), 1);
         QCOMPARE(textsOf(report, "Good"), QStringList{"ok 2"});
+    }
+
+    // Built a slice at a time, the pages come out as built at once, and a
+    // page once counted as done does not change.
+    void buildsInSlices()
+    {
+        QList<QHash<QString, QString>> data;
+        for (int i = 0; i < 200; ++i)
+            data.append({{"MEM", QString::number(i)}});
+        const TableDataset rows = records(data);
+        const PreparedReport whole = buildBppr(rows);
+
+        ReportBuilder builder(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}});
+        int slices = 0;
+        int done = 0;
+        while (builder.buildUntil(QDeadlineTimer(0))) {
+            ++slices;
+            QVERIFY(builder.pagesDone() >= done);
+            QVERIFY(builder.pagesDone() < builder.report().pages.size());
+            done = builder.pagesDone();
+        }
+        QVERIFY(slices > 1);
+        QVERIFY(builder.finished() && !builder.stopped());
+        QCOMPARE(builder.pagesDone(), whole.pages.size());
+        QCOMPARE(textsOf(builder.report(), "frxDBDataset1MEM"), textsOf(whole, "frxDBDataset1MEM"));
+        QCOMPARE(textsOf(builder.report(), "Memo15"), textsOf(whole, "Memo15"));
+    }
+
+    // Past a limit the build stops with the pages so far and says which.
+    void stopsAtTheLimit_data()
+    {
+        QTest::addColumn<qsizetype>("items");
+        QTest::addColumn<qsizetype>("characters");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("placed items") << qsizetype(2000) << qsizetype(1'000'000) << "2,000 個の部品";
+        QTest::newRow("characters") << qsizetype(1'000'000) << qsizetype(3000) << "3,000 文字";
+    }
+
+    void stopsAtTheLimit()
+    {
+        QFETCH(qsizetype, items);
+        QFETCH(qsizetype, characters);
+        QFETCH(QString, named);
+        QList<QHash<QString, QString>> data;
+        for (int i = 0; i < 1000; ++i)
+            data.append({{"KA1H", "120"}, {"MEM", "散歩をした日"}});
+        const TableDataset rows = records(data);
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}}, BuildLimits{items, characters});
+        source.buildMore(QDeadlineTimer::Forever);
+        QCOMPARE(source.state(), PageSource::State::Stopped);
+        QVERIFY(!source.whole());
+        QVERIFY2(source.stopMessage().contains(named), qPrintable(source.stopMessage()));
+        QVERIFY(source.pageCount() >= 1);
+        QVERIFY(source.pageCount() < buildBppr(rows).pages.size());
+        qsizetype held = 0;
+        qsizetype text = 0;
+        for (const PreparedPage &page : source.report().pages) {
+            held += page.items.size();
+            text += page.text.size();
+        }
+        QVERIFY(held <= items + 100 && text <= characters + 100);
+    }
+
+    // Let go while building: the pages are freed and nothing more is built.
+    void abandonedBuildFreesItsPages()
+    {
+        const TableDataset rows = records(QList<QHash<QString, QString>>(500, {{"MEM", "x"}}));
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &rows}});
+        source.buildMore(QDeadlineTimer(0));
+        QCOMPARE(source.state(), PageSource::State::Building);
+        source.abandon();
+        QCOMPARE(source.pageCount(), 0);
+        QVERIFY(source.report().pages.isEmpty());
+        QVERIFY(!source.whole());
+        source.buildMore(QDeadlineTimer::Forever);
+        QCOMPARE(source.pageCount(), 0);
     }
 
     void unknownDatasetOfDataBand()
@@ -327,7 +405,7 @@ private slots:
             reportTemplate(R"(<TfrxMasterData Name="MasterData1" Height="20" DataSetName="gone"/>)"));
         QVERIFY2(read.definition, qPrintable(read.error));
         const PreparedReport report = build(*read.definition, {});
-        QCOMPARE(report.errors, QStringList{"MasterData1: unknown dataset \"gone\""});
+        QCOMPARE(report.errors, QStringList{"MasterData1: 不明なデータセット \"gone\""});
         QCOMPARE(report.pages.size(), 1);
     }
 };

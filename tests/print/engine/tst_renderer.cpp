@@ -167,7 +167,7 @@ private slots:
         const QImage shown = renderImage(report, scale);
         QCOMPARE(shown, renderImage(topAligned, scale));
 
-        const QRectF cellMm = itemsNamed(report.pages.first(), "frxDBDataset1MEM").first()->rect;
+        const QRectF cellMm = itemsNamed(report, report.pages.first(), "frxDBDataset1MEM").first()->rect();
         const QRect cell = QRectF(cellMm.topLeft() * scale, cellMm.size() * scale).toAlignedRect();
         QVERIFY(!ink(shown, cell.adjusted(2, 2, -2, -4)).isEmpty());
         const QImage without = renderImage(empty, scale);
@@ -212,6 +212,36 @@ private slots:
         const QString shown = QString::fromUtf8(text.readAllStandardOutput());
         for (const char *expected : {"血圧記録", "05/01", "散歩", "125", "平均", "最低"})
             QVERIFY2(shown.contains(QString::fromUtf8(expected)), expected);
+    }
+
+    // Only lines that fit their box whole are drawn, and of a line wider
+    // than its box only the characters inside it: the PDF holds no more.
+    void hiddenTextIsNotDrawn()
+    {
+        TempWorkDir dir;
+        const PreparedReport report = buildTemplate(titleWith(
+            QStringLiteral("<TfrxMemoView Name='Two' Left='0' Top='0' Width='%1' Height='%2' Font.Name='IPAGothic' "
+                           "Font.Height='-16' Text='上の行&#13;&#10;下の行'/>"
+                           "<TfrxMemoView Name='Wide' Left='0' Top='%3' Width='%4' Height='%2' Font.Name='IPAGothic' "
+                           "Font.Height='-16' WordWrap='False' Text='ABCDEFGHIJKLMNOPQRSTUVWXYZ'/>")
+                .arg(units(60), units(7), units(20), units(20))));
+        QPdfWriter writer(dir.file("cut.pdf"));
+        QVERIFY(render(report, &writer));
+        QProcess text;
+        text.start("pdftotext", {dir.file("cut.pdf"), "-"});
+        QVERIFY(text.waitForFinished());
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(shown.contains("上の行"), qPrintable(shown));
+        QVERIFY2(!shown.contains("下の行"), qPrintable(shown));
+        QVERIFY2(shown.contains("ABC"), qPrintable(shown));
+        QVERIFY2(!shown.contains("XYZ"), qPrintable(shown));
+
+        // On screen alike: nothing drawn below the first line's box.
+        constexpr qreal scale = 8;
+        const QImage image = renderImage(report, scale);
+        QVERIFY(!ink(image, QRect(10 * scale, 10 * scale, 60 * scale, 7 * scale)).isEmpty());
+        QVERIFY(ink(image, QRect(10 * scale, 17 * scale, 60 * scale, 3 * scale)).isEmpty());
+        QVERIFY(ink(image, QRect(30 * scale + 2, 30 * scale, 40 * scale, 7 * scale)).isEmpty());
     }
 
     void unwritableDevice()

@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, format);
         QString error;
         ValueFormat::compile({DisplayFormat::Kind::Numeric, format}, &error);
-        QCOMPARE(error, QStringLiteral("cannot read the number format \"%1\"").arg(format));
+        QCOMPARE(error, QStringLiteral("数値の表示形式を読めません \"%1\"").arg(format));
     }
 
     // Texts the format cannot read as its kind show as they stand.

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class CsvImport;
+struct CsvImportResult;
+class Notifier;
+class QWidget;
+
+// The window's part of reading a CSV back: asking for the file and telling
+// the person what was imported. The reading itself is CsvImport's.
+class CsvImportAction
+{
+public:
+    // Asks for the file to read, starting with the suggested one; empty
+    // text when the person cancels. Tests put their own in place.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    CsvImportAction(QWidget *parent, CsvImport &import, Notifier &notifier);
+
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void p01b02BClick();
+
+    static QString summary(const CsvImportResult &result);
+
+private:
+    QWidget *m_parent;
+    CsvImport &m_import;
+    Notifier &m_notifier;
+    FileChooser m_chooseFile;
+};

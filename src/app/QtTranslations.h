@@ -1,0 +1,22 @@
+#pragma once
+#include <QLocale>
+#include <QTranslator>
+
+// Qt's own texts (its dialogs, the standard buttons) in the person's
+// language, from the translations in Qt's translations directory. The
+// program's own texts are Japanese in any case; an environment that names
+// no language gets Japanese for Qt's too.
+class QtTranslations
+{
+public:
+    // From LC_ALL, LC_MESSAGES and LANG, the first that is set, as the C
+    // library reads them; none, C or POSIX mean Japanese.
+    static QLocale chosenLocale();
+
+    // Makes the locale the default and installs Qt's catalogue for it. A
+    // missing catalogue leaves Qt's English and is told on stderr.
+    void install(const QLocale &locale);
+
+private:
+    QTranslator m_qtbase;
+};

@@ -1,0 +1,304 @@
+#include "WindowHarness.h"
+
+#include "app/CsvImportAction.h"
+#include "app/RecordGrid.h"
+#include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
+#include "store/RecordList.h"
+#include "store/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTabWidget>
+#include <QtTest>
+
+// Reading a CSV back through the window: the reader button and its access
+// key, the file dialog, the closing message and the grids afterwards.
+// Today is 2024/05/10.
+namespace {
+
+const QString CsvFile = QStringLiteral("血圧/CSV/血圧.CSV");
+
+void showPage(WindowHarness &h, int page)
+{
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+}
+
+QByteArray cp932(const QStringList &lines)
+{
+    QByteArray out;
+    QStringEncoder encoder("Shift_JIS");
+    for (const QString &text : lines)
+        out += QByteArray(encoder(text)) + "\r\n";
+    return out;
+}
+
+// A line in the export's form: the record number, the date, then the
+// readings from the first morning systolic on; the rest empty.
+QString line(const QString &dt, const QStringList &values = {})
+{
+    QStringList fields{QStringLiteral("0"), dt};
+    fields += values;
+    while (fields.size() < 22)
+        fields << QString();
+    return fields.join(QLatin1Char(','));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The file the person picks, and what the dialog was asked.
+struct FakeChooser
+{
+    void install(WindowHarness &h)
+    {
+        h.window().csvImport().setFileChooser([this](QWidget *, const QString &suggested) {
+            asked << suggested;
+            return answer;
+        });
+    }
+    QString answer;
+    QStringList asked;
+};
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accessKeyReadsOnlyOnItsPage();
+    void dialogStartsOnTheExportedFile();
+    void newDaysShowInBothGrids();
+    void badLineImportsNothing();
+    void tenYearsRoundTrip();
+};
+
+void TestImport::accessKeyReadsOnlyOnItsPage()
+{
+    WindowHarness h;
+    h.start();
+    FakeChooser chooser;
+    chooser.install(h);
+    const QStringList rows = h.storedRows();
+
+    h.focus("p201ka1hE");
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    showPage(h, 2);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    // An access key clicks after a short delay; give it the time.
+    QTest::qWait(300);
+    QVERIFY(chooser.asked.isEmpty());
+
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(chooser.asked.size(), 1);
+    QCOMPARE(chooser.asked.at(0), QDir::currentPath() + QLatin1Char('/') + CsvFile);
+    // Cancelled: nothing is told, nothing is written.
+    QTest::qWait(50);
+    QCOMPARE(h.modals().count(), 0);
+    QCOMPARE(h.storedRows(), rows);
+}
+
+// The real dialog: on 血圧/CSV with 血圧.CSV chosen, CSV files shown.
+void TestImport::dialogStartsOnTheExportedFile()
+{
+    WindowHarness h;
+    h.start();
+    showPage(h, 1);
+    h.focus("p01b01B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE(h.modals().count(), 2);
+
+    QString directory;
+    QStringList selected;
+    QStringList filters;
+    h.modals().push([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        directory = dialog->directory().absolutePath();
+        selected = dialog->selectedFiles();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    h.focus("p01b02B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE(h.modals().count(), 3);
+    const QString path = QDir::currentPath() + QLatin1Char('/') + CsvFile;
+    QCOMPARE(directory, QFileInfo(path).absolutePath());
+    QCOMPARE(selected, QStringList{path});
+    QCOMPARE(filters.size(), 1);
+    QVERIFY2(filters.at(0).contains(QLatin1String("*.CSV")), qPrintable(filters.at(0)));
+    QTest::qWait(50);
+    QCOMPARE(h.modals().count(), 3);
+}
+
+void TestImport::newDaysShowInBothGrids()
+{
+    WindowHarness h;
+    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"),
+            QStringLiteral("2|2024/05/08|120"),
+            QStringLiteral("3|2024/05/09|121"),
+            QStringLiteral("4|2024/05/10|122")});
+    h.start();
+    FakeChooser chooser;
+    chooser.install(h);
+    // A range as the print page loads it.
+    h.window().store().swh = QStringLiteral(" where DT >= '2024/05/09' order by CNT ");
+    h.window().entryPage().uqpa1(1);
+    QCOMPARE(h.window().recordList().count(), 3);
+
+    chooser.answer = h.dir().file(QStringLiteral("other.csv"));
+    writeFile(chooser.answer, cp932({
+                                  line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
+                                  line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
+                                  line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
+                                  line(QStringLiteral("2024/05/10"), {QStringLiteral("999")}),
+                                  line(QStringLiteral("記入例")),
+                              }));
+    showPage(h, 1);
+    h.focus("p01b02B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE(h.modals().count(), 1);
+    QCOMPARE(h.modals().texts().at(0),
+             QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: 2\n同じ内容で既にあった日: 1\n"
+                            "内容が違うため記録を残した日: 1 (2024/05/10)\n飛ばした記入例の行: 1"));
+
+    QCOMPARE(h.storedRow(5), WindowHarness::row(5, QStringLiteral("2024/05/11"), QStringLiteral("KA1H=130")));
+    QCOMPARE(h.storedRow(6), WindowHarness::row(6, QStringLiteral("2024/04/01"), QStringLiteral("KA1H=131")));
+    QCOMPARE(h.storedRow(4), WindowHarness::row(4, QStringLiteral("2024/05/10"), QStringLiteral("KA1H=122")));
+    // The range stays: the day of April is stored but not shown.
+    RecordList &list = h.window().recordList();
+    QCOMPARE(list.count(), 4);
+    for (const char *grid : {"dgpa", "dgpc"}) {
+        auto *view = qobject_cast<RecordGrid *>(h.widget(grid));
+        QCOMPARE(view->model()->rowCount(), 4);
+        QCOMPARE(view->model()->index(3, list.fieldIndex(QStringLiteral("DT"))).data().toString(),
+                 QStringLiteral("2024/05/11"));
+    }
+    // The entry page shows its day again.
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
+    QCOMPARE(h.text("p01cntL"), QStringLiteral("4"));
+    QCOMPARE(h.text("p201ka1hE"), QStringLiteral("122"));
+}
+
+void TestImport::badLineImportsNothing()
+{
+    WindowHarness h;
+    h.start();
+    FakeChooser chooser;
+    chooser.install(h);
+    chooser.answer = h.dir().file(CsvFile);
+    writeFile(chooser.answer, cp932({line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
+                                     line(QStringLiteral("2024/05/12"), {QStringLiteral("13O")})}));
+    const QByteArray before = readFile(h.dir().file(QStringLiteral("SQDB.DB")));
+    const QStringList rows = h.storedRows();
+
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(h.modals().count(), 1);
+    const QString message = h.modals().texts().at(0);
+    QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("KA1H"))
+                 && message.contains(QStringLiteral("13O")) && message.contains(QStringLiteral("何も取り込んでいません")),
+             qPrintable(message));
+    QCOMPARE(h.storedRows(), rows);
+    QCOMPARE(readFile(h.dir().file(QStringLiteral("SQDB.DB"))), before);
+    QVERIFY(h.window().isVisible());
+}
+
+// Ten years exported, read into a fresh log through the window and
+// exported again give the same lines but for the record numbers. The fresh
+// log made today's record at its start, before the import filled it, so
+// that one line moves up: the lines are compared as a set as well as whole.
+void TestImport::tenYearsRoundTrip()
+{
+    constexpr int Days = 3650;
+    const QDate today(2024, 5, 10);
+    QByteArray original;
+    {
+        WindowHarness h(today);
+        h.start();
+        const QString name = QStringLiteral("side");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(h.dir().file(QStringLiteral("SQDB.DB")));
+            QVERIFY(db.open());
+            QVERIFY(db.transaction());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("delete from IBPLG where CNT > 1")));
+            q.prepare(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, KA1L, KA1M, KY1H, TG, SJ1, FYA, MEM) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 0; i < Days; ++i) {
+                q.addBindValue(i + 2);
+                q.addBindValue(today.addDays(i - Days + 1).toString(QStringLiteral("yyyy/MM/dd")));
+                q.addBindValue(110 + i % 50);
+                q.addBindValue(i % 7 ? QVariant(70 + i % 20) : QVariant());
+                q.addBindValue(60 + i % 30);
+                q.addBindValue(i % 3 ? QVariant(120 + i % 40) : QVariant());
+                q.addBindValue(i % 5 ? QVariant(55.0 + (i % 100) / 10.0) : QVariant(60.0));
+                q.addBindValue(i % 2 ? QStringLiteral("○") : QStringLiteral("×"));
+                q.addBindValue(i % 4 ? QVariant() : QVariant(QStringLiteral("○")));
+                q.addBindValue(i % 11 ? QVariant() : QVariant(QStringLiteral("頭痛, 'ふらつき' %1").arg(i)));
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+            QVERIFY(db.commit());
+        }
+        QSqlDatabase::removeDatabase(name);
+        showPage(h, 1);
+        QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(h.modals().count(), 2);
+        original = readFile(h.dir().file(CsvFile));
+    }
+    QCOMPARE(original.count("\r\n"), Days + 1);
+
+    WindowHarness h(today);
+    h.start();
+    FakeChooser chooser;
+    chooser.install(h);
+    chooser.answer = h.dir().file(QStringLiteral("saved.csv"));
+    writeFile(chooser.answer, original);
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, 60000);
+    QVERIFY2(h.modals().texts().at(0).contains(QStringLiteral("追加した日: %1").arg(Days)),
+             qPrintable(h.modals().texts().at(0)));
+    QCOMPARE(h.window().recordList().count(), Days + 1);
+
+    h.focus("p01b01B");
+    QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(h.modals().count(), 3);
+    const QByteArray again = readFile(h.dir().file(CsvFile));
+    QCOMPARE(again.size(), original.size());
+    auto withoutNumbers = [](const QByteArray &csv) {
+        QList<QByteArray> lines = csv.split('\n');
+        for (QByteArray &l : lines)
+            l = l.mid(l.indexOf(',') + 1);
+        return lines;
+    };
+    QList<QByteArray> expected = withoutNumbers(original);
+    QList<QByteArray> actual = withoutNumbers(again);
+    // Today's line, last in the original, came second.
+    QVERIFY(expected.size() > 2);
+    expected.move(expected.size() - 2, 1);
+    QCOMPARE(actual, expected);
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"

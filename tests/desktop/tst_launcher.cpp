@@ -1,0 +1,138 @@
+// An install into a temporary prefix, and the launcher the menu entry runs,
+// started as a process with its own home.
+#include "ProgramRun.h"
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installPutsEveryFile();
+    void firstStartPreparesTheDataDirectory_data();
+    void firstStartPreparesTheDataDirectory();
+    void templateIsCopiedOnce();
+    void whereTellsAndPreparesNothing();
+
+private:
+    QMap<QString, QString> environment(const QString &xdgDataHome = QString()) const;
+
+    QTemporaryDir m_root;
+    QString m_prefix;
+    QString m_launcher;
+    QString m_home;
+};
+
+void TestLauncher::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    m_prefix = m_root.filePath(QStringLiteral("usr"));
+    m_launcher = m_prefix + QStringLiteral("/bin/bplg");
+    ProgramRun install(QStringLiteral(CMAKE_COMMAND_PATH),
+                       {QStringLiteral("--install"), QStringLiteral(BPLG_BUILD_DIR), QStringLiteral("--prefix"), m_prefix},
+                       m_root.path());
+    QVERIFY(install.finish());
+    QVERIFY2(install.status() == 0, qPrintable(install.err()));
+}
+
+QMap<QString, QString> TestLauncher::environment(const QString &xdgDataHome) const
+{
+    return {{QStringLiteral("HOME"), m_home},
+            {QStringLiteral("XDG_DATA_HOME"), xdgDataHome},
+            {QStringLiteral("BPLG_TEST_START"), QStringLiteral("exit")},
+            {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-10")}};
+}
+
+void TestLauncher::installPutsEveryFile()
+{
+    const QStringList files = {
+        "bin/BPLG",
+        "bin/bplg",
+        "share/bplg/bppr.fr3",
+        "share/applications/jp.bplg.BPLG.desktop",
+        "share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg",
+        "share/metainfo/jp.bplg.BPLG.metainfo.xml",
+    };
+    for (const QString &file : files)
+        QVERIFY2(QFileInfo::exists(m_prefix + QLatin1Char('/') + file), qPrintable(file));
+    QVERIFY(QFileInfo(m_launcher).isExecutable());
+    QCOMPARE(bytes(m_prefix + QStringLiteral("/share/bplg/bppr.fr3")), bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
+}
+
+void TestLauncher::firstStartPreparesTheDataDirectory_data()
+{
+    QTest::addColumn<QString>("xdgDataHome"); // "@" stands for the test's root
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("XDG_DATA_HOME unset") << QString() << "@/home/.local/share/bplg";
+    QTest::newRow("XDG_DATA_HOME set") << "@/data" << "@/data/bplg";
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data" << "@/home/.local/share/bplg";
+}
+
+void TestLauncher::firstStartPreparesTheDataDirectory()
+{
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, directory);
+    QTemporaryDir root;
+    m_home = root.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(m_home));
+    xdgDataHome.replace(QLatin1Char('@'), root.path());
+    directory.replace(QLatin1Char('@'), root.path());
+
+    ProgramRun run(m_launcher, {}, root.path(), environment(xdgDataHome));
+    QVERIFY(run.finish());
+    QVERIFY2(run.status() == 0, qPrintable(run.err()));
+    QCOMPARE(run.out(), QStringLiteral("started\n"));
+    QCOMPARE(QDir(directory).entryList(QDir::Files, QDir::Name), QStringList({"SQDB.DB", "bppr.fr3"}));
+    QCOMPARE(bytes(directory + QStringLiteral("/bppr.fr3")), bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
+    // Nothing in the directory it was started from.
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestLauncher::templateIsCopiedOnce()
+{
+    QTemporaryDir root;
+    m_home = root.path();
+    const QString edited = root.filePath(QStringLiteral(".local/share/bplg/bppr.fr3"));
+    {
+        ProgramRun first(m_launcher, {}, root.path(), environment());
+        QVERIFY(first.finish());
+        QCOMPARE(first.status(), 0);
+    }
+    QFile file(edited);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("edited"), qint64(6));
+    file.close();
+    ProgramRun second(m_launcher, {}, root.path(), environment());
+    QVERIFY(second.finish());
+    QCOMPARE(second.status(), 0);
+    QCOMPARE(bytes(edited), QByteArray("edited"));
+}
+
+void TestLauncher::whereTellsAndPreparesNothing()
+{
+    QTemporaryDir root;
+    m_home = root.path();
+    ProgramRun run(m_launcher, {QStringLiteral("--where")}, root.path(), environment());
+    QVERIFY(run.finish());
+    QCOMPARE(run.status(), 0);
+    QCOMPARE(run.out(), QDir(root.path()).canonicalPath() + QStringLiteral("/.local/share/bplg/SQDB.DB\n"));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestLauncher)
+#include "tst_launcher.moc"

@@ -1,0 +1,432 @@
+#include "core/AppError.h"
+#include "export/CsvExport.h"
+#include "export/CsvImport.h"
+#include "RecordingNotifier.h"
+#include "store/RecordList.h"
+#include "store/RecordLoader.h"
+#include "store/Store.h"
+#include "TempWorkDir.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QStringList Columns = {
+    QStringLiteral("CNT"), QStringLiteral("DT"), QStringLiteral("KA1H"), QStringLiteral("KA1L"),
+    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
+    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
+    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"), QStringLiteral("SJ1"),
+    QStringLiteral("SJ2"), QStringLiteral("SJ3"), QStringLiteral("FYA"), QStringLiteral("FYH"),
+    QStringLiteral("FYY"), QStringLiteral("MEM"),
+};
+
+using Values = QList<QPair<QString, QString>>;
+
+// The 22 fields of a record: the given columns set, the others empty.
+QStringList cells(int cnt, const QString &dt, const Values &values)
+{
+    QStringList out(Columns.size());
+    out[0] = QString::number(cnt);
+    out[1] = dt;
+    for (const auto &[column, value] : values)
+        out[Columns.indexOf(column)] = value;
+    return out;
+}
+
+// A line in the export's form, with a record number the import does not use.
+QString line(const QString &dt, const Values &values = {}, int cnt = 0)
+{
+    return cells(cnt, dt, values).join(QLatin1Char(','));
+}
+
+// A stored row in the form Log::rows() gives.
+QString row(int cnt, const QString &dt, const Values &values = {})
+{
+    return cells(cnt, dt, values).join(QLatin1Char('|'));
+}
+
+const Values SampleValues = {
+    {"KA1H", "140"}, {"KA1L", "80"}, {"KA1M", "60"}, {"TG", "59.8"}, {"SJ1", "○"}, {"FYA", "○"}, {"MEM", "記入例"},
+};
+const QString SampleRow = row(1, QStringLiteral("記入例"), SampleValues);
+// Double-byte and half-width kana, a mark, commas in the memo.
+const Values EncodedValues = {{"KA1H", "120"}, {"SJ1", "○"}, {"FYY", "×"}, {"MEM", "体重・ﾒﾓ, 朝"}};
+const Values DayTwo = {{"KA1H", "100"}, {"KA1L", "70"}, {"KA1M", "65"}, {"MEM", "x,y"}};
+
+QByteArray cp932(const QStringList &lines)
+{
+    QByteArray out;
+    QStringEncoder encoder("Shift_JIS");
+    for (const QString &text : lines)
+        out += QByteArray(encoder(text)) + "\r\n";
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The lines of an export without their record numbers.
+QList<QByteArray> withoutNumbers(const QByteArray &csv)
+{
+    QList<QByteArray> lines = csv.split('\n');
+    for (QByteArray &l : lines)
+        l = l.mid(l.indexOf(',') + 1);
+    return lines;
+}
+
+// One log in a working directory of its own, as the window holds it.
+struct Log
+{
+    Log()
+    {
+        store.uqCdb();
+        notifier.messages.clear();
+    }
+
+    QStringList rows() const
+    {
+        QStringList casts;
+        for (const QString &column : Columns)
+            casts << QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+        QSqlQuery q(dm.csq());
+        q.exec(QStringLiteral("select %1 from IBPLG order by CNT").arg(casts.join(QLatin1Char(','))));
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < int(Columns.size()); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void add(const QString &sql)
+    {
+        QSqlQuery q(dm.csq());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+
+    QByteArray exported()
+    {
+        CsvExport(store, notifier).uqpb1(1);
+        return readFile(CsvExport::filePath());
+    }
+
+    CsvImportResult importBytes(const QByteArray &bytes)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return import.importFrom(buffer);
+    }
+
+    TempWorkDir dir;
+    RecordingNotifier notifier;
+    Tdm dm;
+    Store store{dm, &notifier};
+    RecordList list;
+    RecordLoader loader{store, list};
+    CsvImport import{store, loader};
+};
+
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void encodings_data();
+    void encodings();
+    void mergeByDate();
+    void listsTheFirstFiveDiffering();
+    void badLines_data();
+    void badLines();
+    void badFiles_data();
+    void badFiles();
+    void reloadKeepsTheRange();
+};
+
+// Export, import into a fresh log, export again: the same lines but for
+// the record numbers.
+void TestCsvImport::roundTrip()
+{
+    Log original;
+    original.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, KA1L, KA1M, TG, SJ1, FYY, MEM) values "
+                                "(2, '2024/05/01', 120, 80, 60, 60.0, '○', '×', 'a,b,,c')"));
+    original.add(QStringLiteral("insert into IBPLG (CNT, DT, KY2H, TG, MEM) values "
+                                "(3, '2024/05/02', 135, 5.5, '彼は''はい''と言った \"引用\"')"));
+    original.add(QStringLiteral("insert into IBPLG (CNT, DT) values (4, '2024/05/03')"));
+    original.add(QStringLiteral("insert into IBPLG (CNT, DT, TG, MEM) values (9, '2023/12/31', 59.8, ',')"));
+    const QByteArray first = original.exported();
+    QCOMPARE(first.count("\r\n"), 5);
+
+    Log fresh;
+    writeFile(CsvExport::filePath(), first);
+    const CsvImportResult result = fresh.import.importFile(CsvExport::filePath());
+    QCOMPARE(result.added, 4);
+    QCOMPARE(result.alike, 0);
+    QCOMPARE(result.differing, 0);
+    QCOMPARE(result.samples, 1);
+    const QByteArray second = fresh.exported();
+    QCOMPARE(second.size(), first.size());
+    QCOMPARE(withoutNumbers(second), withoutNumbers(first));
+    // New days take the next numbers in file order.
+    QCOMPARE(fresh.rows().at(4), row(5, QStringLiteral("2023/12/31"), {{"TG", "59.8"}, {"MEM", ","}}));
+    QCOMPARE(fresh.notifier.depth, 0);
+
+    // Read again, everything is there alike.
+    const CsvImportResult again = fresh.import.importFile(CsvExport::filePath());
+    QCOMPARE(again.added, 0);
+    QCOMPARE(again.alike, 4);
+    QCOMPARE(fresh.exported(), second);
+}
+
+void TestCsvImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QString text = line(QStringLiteral("2024/05/01"), EncodedValues);
+    const QByteArray utf8 = text.toUtf8();
+    QTest::newRow("code page 932, CR LF") << cp932({text});
+    QTest::newRow("code page 932, LF") << cp932({text}).replace("\r\n", "\n");
+    QTest::newRow("code page 932, no end on the last line") << cp932({text}).chopped(2);
+    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF" + utf8 + "\r\n");
+    QTest::newRow("UTF-8 without a mark, LF") << QByteArray(utf8 + "\n");
+}
+
+// The same line in every form the reader accepts gives the same record.
+void TestCsvImport::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    Log log;
+    QCOMPARE(log.importBytes(bytes).added, 1);
+    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), EncodedValues)}));
+}
+
+void TestCsvImport::mergeByDate()
+{
+    Log log;
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, TG) values (2, '2024/05/01', 120, 60.0)"));
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (3, '2024/05/02')"));
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, MEM) values (7, '2024/05/03', 130, '家')"));
+    const QStringList before = log.rows();
+
+    const QByteArray file = cp932({
+        line(QStringLiteral("2024/05/10"), {{"KA1H", "111"}}, 40),
+        line(QStringLiteral("記入例"), SampleValues, 1),
+        // Alike: the date without leading zeros and the weight without its
+        // decimal are the stored values all the same.
+        line(QStringLiteral("2024/5/1"), {{"KA1H", "120"}, {"TG", "60"}}, 41),
+        line(QStringLiteral("2024/05/02"), DayTwo, 42),
+        line(QStringLiteral("2024/05/03"), {{"KA1H", "131"}, {"MEM", "家"}}, 43),
+        line(QStringLiteral("2024/5/9"), {{"KA1H", "112"}}, 44),
+        // A day twice in the file: the first line made it, the second finds it.
+        line(QStringLiteral("2024/05/10"), {{"KA1H", "999"}}, 45),
+        line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
+    });
+    const CsvImportResult result = log.importBytes(file);
+    QCOMPARE(result.added, 3);
+    QCOMPARE(result.alike, 2);
+    QCOMPARE(result.differing, 2);
+    QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
+    QCOMPARE(result.samples, 1);
+
+    QCOMPARE(log.rows(), QStringList({
+                             before.at(0),
+                             before.at(1),
+                             row(3, QStringLiteral("2024/05/02"), DayTwo),
+                             before.at(3),
+                             row(8, QStringLiteral("2024/05/10"), {{"KA1H", "111"}}),
+                             row(9, QStringLiteral("2024/05/09"), {{"KA1H", "112"}}),
+                         }));
+}
+
+void TestCsvImport::listsTheFirstFiveDiffering()
+{
+    Log log;
+    QStringList lines;
+    for (int day = 1; day <= 7; ++day) {
+        log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (%1, '2024/06/%2', 120)")
+                    .arg(day + 1)
+                    .arg(day, 2, 10, QLatin1Char('0')));
+        lines << line(QStringLiteral("2024/06/%1").arg(8 - day, 2, 10, QLatin1Char('0')), {{"KA1H", "121"}});
+    }
+    const CsvImportResult result = log.importBytes(cp932(lines));
+    QCOMPARE(result.differing, 7);
+    QCOMPARE(result.firstDiffering,
+             QStringList({QStringLiteral("2024/06/07"), QStringLiteral("2024/06/06"), QStringLiteral("2024/06/05"),
+                          QStringLiteral("2024/06/04"), QStringLiteral("2024/06/03")}));
+}
+
+void TestCsvImport::badLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("named"); // what the message must name
+
+    // Good lines first: a new day and a day that held only its date, so a
+    // refused file proves that written lines are undone too.
+    const QStringList good = {
+        line(QStringLiteral("2024/07/01"), {{"KA1H", "120"}}),
+        line(QStringLiteral("2024/05/02"), {{"KA1H", "121"}}),
+    };
+    auto file = [&](const QString &bad) { return cp932(good + QStringList{bad, line(QStringLiteral("2024/07/09"))}); };
+
+    QTest::newRow("too few fields") << file(QStringLiteral("5,2024/07/02,120,80"))
+                                    << QStringList{QStringLiteral("3 行目"), QStringLiteral("4 個")};
+    QTest::newRow("empty line") << file(QString()) << QStringList{QStringLiteral("3 行目"), QStringLiteral("1 個")};
+    QTest::newRow("no date") << file(line(QStringLiteral("2024/02/30"), {{"KA1H", "120"}}))
+                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT"), QStringLiteral("2024/02/30")};
+    QTest::newRow("empty date") << file(line(QString(), {{"KA1H", "120"}}))
+                                << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT")};
+    QTest::newRow("reading not a number") << file(line(QStringLiteral("2024/07/02"), {{"KA1L", "abc"}}))
+                                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1L"), QStringLiteral("abc")};
+    QTest::newRow("full-width digits") << file(line(QStringLiteral("2024/07/02"), {{"KA1H", "１２０"}}))
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"), QStringLiteral("１２０")};
+    QTest::newRow("weight with a blank") << file(line(QStringLiteral("2024/07/02"), {{"TG", " 60.5"}}))
+                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("TG"), QStringLiteral(" 60.5")};
+    QTest::newRow("mark") << file(line(QStringLiteral("2024/07/02"), {{"SJ3", "はい"}}))
+                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("SJ3"), QStringLiteral("はい")};
+
+    QByteArray invalid = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
+    invalid.replace("MEMO", "ab\x81");
+    QTest::newRow("not code page 932") << invalid
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"), QStringLiteral("61 62 81")};
+    QByteArray nul = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
+    nul.replace("MEMO", QByteArray("a\0b", 3));
+    QTest::newRow("NUL byte") << nul << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"), QStringLiteral("61 00 62")};
+    QTest::newRow("line too long") << file(line(QStringLiteral("2024/07/02"), {{"MEM", QString(70000, u'x')}}))
+                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("長すぎます")};
+    QTest::newRow("bad line last") << cp932(good + QStringList{line(QStringLiteral("2024/07/03"), {{"KA1H", "-"}})})
+                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"), QStringLiteral("'-'")};
+}
+
+// A single bad line imports nothing, names its line, field and value, and
+// leaves the log's file byte for byte as it was.
+void TestCsvImport::badLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, named);
+
+    Log log;
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (2, '2024/05/02')"));
+    log.store.swh = QStringLiteral(" order by CNT ");
+    const QByteArray before = readFile(QStringLiteral("SQDB.DB"));
+    writeFile(QStringLiteral("in.csv"), bytes);
+    try {
+        log.import.importFile(QStringLiteral("in.csv"));
+        QFAIL("a bad line was imported");
+    } catch (const AppError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("何も取り込んでいません")), qPrintable(e.text()));
+        for (const QString &name : named)
+            QVERIFY2(e.text().contains(name), qPrintable(e.text() + QStringLiteral(" / ") + name));
+    }
+    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/02"))}));
+    const QByteArray after = readFile(QStringLiteral("SQDB.DB"));
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after == before);
+    QCOMPARE(log.store.swh, QStringLiteral(" order by CNT "));
+    QCOMPARE(log.notifier.depth, 0);
+    // The connection is free for the next save.
+    QVERIFY(log.store.uexSql() || log.store.sqw.isEmpty());
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (3, '2024/05/03')"));
+}
+
+void TestCsvImport::badFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("empty file") << "empty" << QStringLiteral("空です");
+    QTest::newRow("directory") << "directory" << QStringLiteral("ファイルではありません");
+    QTest::newRow("missing file") << "missing" << QStringLiteral("in.csv");
+    QTest::newRow("unreadable file") << "unreadable" << QStringLiteral("in.csv");
+    QTest::newRow("1 MB of garbage") << "garbage" << QStringLiteral("1 行目");
+    QTest::newRow("1 MB without a line end") << "oneline" << QStringLiteral("長すぎます");
+}
+
+void TestCsvImport::badFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+
+    Log log;
+    const QString path = QDir::current().filePath(QStringLiteral("in.csv"));
+    if (kind == QLatin1String("empty")) {
+        writeFile(path, QByteArray());
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("unreadable")) {
+        writeFile(path, cp932({line(QStringLiteral("2024/07/01"))}));
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("running with the right to read every file");
+    } else if (kind == QLatin1String("garbage")) {
+        QByteArray garbage(1 << 20, Qt::Uninitialized);
+        quint32 seed = 7;
+        for (char &c : garbage) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        writeFile(path, garbage);
+    } else if (kind == QLatin1String("oneline")) {
+        writeFile(path, QByteArray(1 << 20, 'a'));
+    }
+    const QByteArray before = readFile(QStringLiteral("SQDB.DB"));
+    try {
+        log.import.importFile(path);
+        QFAIL("a bad file was imported");
+    } catch (const AppError &e) {
+        QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("何も取り込んでいません")), qPrintable(e.text()));
+    }
+    QCOMPARE(readFile(QStringLiteral("SQDB.DB")), before);
+    QCOMPARE(log.rows(), QStringList{SampleRow});
+}
+
+// The list is reloaded with the clause it showed, not with the one the
+// last operation left behind.
+void TestCsvImport::reloadKeepsTheRange()
+{
+    Log log;
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (2, '2024/05/01')"));
+    const QString range = QStringLiteral(" where DT >= '2024/05/01' and DT <= '2024/05/31' order by DT ");
+    log.store.swh = range;
+    log.loader.reload();
+    QCOMPARE(log.list.count(), 1);
+    log.store.swh = QStringLiteral(" order by CNT "); // as the export leaves it
+    int reloads = 0;
+    log.loader.addListener([&] { ++reloads; });
+
+    writeFile(QStringLiteral("in.csv"),
+              cp932({line(QStringLiteral("2024/05/20"), {{"KA1H", "120"}}), line(QStringLiteral("2024/06/01"), {{"KA1H", "121"}}),
+                     line(QStringLiteral("2024/05/03"), {{"KA1H", "122"}})}));
+    log.import.importFile(QStringLiteral("in.csv"));
+    QCOMPARE(reloads, 1);
+    QCOMPARE(log.loader.clause(), range);
+    QCOMPARE(log.list.count(), 3);
+    QCOMPARE(log.list.text(0, QStringLiteral("DT")), QStringLiteral("2024/05/01"));
+    QCOMPARE(log.list.text(1, QStringLiteral("DT")), QStringLiteral("2024/05/03"));
+    QCOMPARE(log.list.text(2, QStringLiteral("DT")), QStringLiteral("2024/05/20"));
+}
+
+QTEST_GUILESS_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"
