@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -7,6 +6,8 @@
 #include <optional>
 
 #include "print/engine/Dataset.h"
+#include "print/engine/PrintState.h"
+#include "print/engine/TextExpression.h"
 #include "print/engine/ValueFormat.h"
 
 namespace report {
@@ -28,8 +29,8 @@ private:
 };
 
 // An object's text with its expressions resolved: literal pieces, fields
-// read from the current row of their dataset when the band prints, and
-// deferred texts.
+// read from the current row of their dataset and the page and row numbers
+// the build gives when the band prints, and deferred texts.
 class BoundText
 {
 public:
@@ -41,21 +42,37 @@ public:
 
     void addLiteral(const QString &text);
     void addField(const Dataset *dataset, const QString &field);
+    void addVariable(SystemVariable variable);
+    // A value fixed when bound, such as the build's date: `shown` in the
+    // text, `value` as the object's value.
+    void addResult(const QString &shown, const QString &value);
+    // An aggregate: its shown text is also the object's value.
     void addDeferred(std::shared_ptr<DeferredText> text);
 
-    // rows: the current row of each dataset; a dataset without one shows
-    // empty text.
-    QString evaluate(const QHash<const Dataset *, int> &rows) const;
+    QString evaluate(const PrintState &state) const;
+    // The object's value for its conditions: that of its last expression,
+    // unformatted but for an aggregate.
+    QString value(const PrintState &state) const;
+    // The text waits for the page count: built again once it is known.
+    bool needsPageCount() const { return m_needsPageCount; }
 
 private:
     struct Piece
     {
+        enum class Kind { Literal, Field, Variable, Deferred };
+        Kind kind = Kind::Literal;
         QString text; // the literal, or the field's name
-        const Dataset *dataset = nullptr; // null for a literal
-        std::shared_ptr<DeferredText> deferred;
+        const Dataset *dataset = nullptr;
+        SystemVariable variable = SystemVariable::Page;
+        std::shared_ptr<DeferredText> deferred = nullptr;
     };
+    QString raw(const Piece &piece, const PrintState &state) const;
+
     QList<Piece> m_pieces;
     ValueFormat m_format;
+    qsizetype m_valuePiece = -1; // the last expression's piece, if it varies
+    QString m_fixedValue; // else the last expression's value
+    bool m_needsPageCount = false;
 };
 
 } // namespace report

@@ -1,10 +1,12 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QFlags>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "print/engine/Units.h"
 
@@ -28,6 +30,7 @@ struct Frame
 {
     FrameSides sides;
     qreal width = mmFromUnits(1);
+    QColor color = Qt::black;
     bool operator==(const Frame &) const = default;
 };
 
@@ -60,7 +63,26 @@ struct DisplayFormat
     bool operator==(const DisplayFormat &) const = default;
 };
 
-enum class ViewKind { Memo, Line };
+// A text object's emphasis: while its condition holds, the text takes this
+// font style and colour.
+struct Highlight {
+    QString condition;
+    FontStyles fontStyle;
+    QColor fontColor = Qt::red;
+    bool operator==(const Highlight &) const = default;
+};
+
+enum class ShapeKind { Rectangle, RoundRectangle, Ellipse };
+
+// How a picture fills its box.
+struct PictureFit {
+    bool stretched = true; // scaled to the box; else drawn at its own size
+    bool keepAspect = true; // when scaled, within the box at its proportions
+    bool center = false; // centred in the box rather than at its top left
+    bool operator==(const PictureFit &) const = default;
+};
+
+enum class ViewKind { Memo, Line, Picture, Shape };
 
 struct View
 {
@@ -70,10 +92,27 @@ struct View
     Style style;
     DisplayFormat format;
     QString text;
+    QList<Highlight> highlights; // the first whose condition holds applies
+    ShapeKind shape = ShapeKind::Rectangle;
+    qreal curve = 0; // a rounded rectangle's corner radius
+    QColor fill; // a shape's inside; invalid: not filled
+    QByteArray picture; // the image file as the template holds it
+    PictureFit fit;
     bool operator==(const View &) const = default;
 };
 
-enum class BandKind { ReportTitle, PageHeader, MasterData, ReportSummary };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    MasterData,
+    ReportSummary,
+    PageFooter,
+    Header, // before the first row of its data band
+    Footer, // after the last row of its data band
+    GroupHeader,
+    GroupFooter,
+    Child, // prints only right after the band that names it
+};
 
 struct Band
 {
@@ -83,6 +122,12 @@ struct Band
     Frame frame;
     QString dataSet;
     QString dataSetName; // the dataset a master band iterates
+    QString child; // the child band printed right after this one
+    QString condition; // a group header's: a new group when its value changes
+    bool reprintOnNewPage = false; // a header repeated on every sheet of its rows
+    bool startNewPage = false;
+    bool printOnFirstPage = true; // page header and footer
+    bool printOnLastPage = true;
     QList<View> views;
     bool operator==(const Band &) const = default;
 };
@@ -116,6 +161,7 @@ struct Definition
     qreal previewZoom = 1;
     QList<DatasetEntry> datasets;
     QList<ReportPage> pages;
+    QStringList unread; // the elements not printed, as "TfrxChartView (Chart1)"
     bool operator==(const Definition &) const = default;
 };
 

@@ -81,6 +81,15 @@ void ItemPainter::paint(const PreparedPage &page, const Item &item)
     case ItemKind::Rect:
         m_painter.fillRect(box, style.fill);
         return;
+    case ItemKind::Shape:
+        paintShape(style, box);
+        return;
+    case ItemKind::Picture:
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter.drawImage(box, m_report.images.at(item.first));
+        m_painter.restore();
+        return;
     case ItemKind::Text:
         if (item.count > 0)
             paintText(page.textOf(item), style, item.style, box);
@@ -157,6 +166,30 @@ void ItemPainter::paintCut(const QTextLine &line, const QPointF &origin, qreal w
         kept.setPositions(keptPositions);
         m_painter.drawGlyphRun(origin, kept);
     }
+}
+
+// The outline lies centred on the box's edges, over the fill.
+void ItemPainter::paintShape(const ItemStyle &style, const QRectF &box)
+{
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    setPen(style.pen, Qt::SquareCap);
+    m_painter.setBrush(style.fill.isValid() ? QBrush(style.fill) : QBrush(Qt::NoBrush));
+    const QRectF shape = box.normalized();
+    switch (style.shape) {
+    case ShapeKind::Rectangle:
+        m_painter.drawRect(shape);
+        break;
+    case ShapeKind::RoundRectangle: {
+        const qreal radius = qMin(style.radius * m_scale, qMin(shape.width(), shape.height()) / 2);
+        m_painter.drawRoundedRect(shape, radius, radius);
+        break;
+    }
+    case ShapeKind::Ellipse:
+        m_painter.drawEllipse(shape);
+        break;
+    }
+    m_painter.restore();
 }
 
 // Frame lines lie centred on the box's edges; square caps close the corners.

@@ -11,7 +11,8 @@ class QTextLine;
 namespace report {
 
 // Draws the items of a built page: frames and lines of their pen, text in
-// its font, wrapped at its box's width and aligned both ways, filled boxes.
+// its font, wrapped at its box's width and aligned both ways, filled boxes,
+// shapes and pictures.
 // Text shows only the lines that fit its box whole, and of a line wider
 // than the box only the characters inside it: what is not seen is not
 // drawn, so a PDF holds no hidden text either.
@@ -26,6 +27,7 @@ private:
     void paintText(QStringView text, const ItemStyle &style, qint32 styleIndex, const QRectF &box);
     void paintCut(const QTextLine &line, const QPointF &origin, qreal width);
     void paintFrame(const ItemStyle &style, const QRectF &box);
+    void paintShape(const ItemStyle &style, const QRectF &box);
     void setPen(const Pen &pen, Qt::PenCapStyle cap);
     const QFont &font(const ItemStyle &style, qint32 styleIndex);
 

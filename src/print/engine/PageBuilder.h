@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
@@ -21,15 +22,19 @@ struct BuildLimits
 // Builds the pages of a report over its datasets, found by the names the
 // template uses, a slice at a time so that the pages can be shown while the
 // rest are built. Per template page: the title once at the top of the first
-// sheet, the page header at the top of every sheet, the data bands once per
-// row of their dataset, the summary once at the end; a band that does not fit
-// above the bottom margin starts a new sheet. Nothing grows with its text.
-// The datasets must outlive the builder.
+// sheet, the page header at the top of every sheet and the page footer at
+// the bottom, above the bottom margin; each data band with its header, its
+// groups (a new group where the group's field changes) and its footer, once
+// per row of its dataset; the summary once at the end. Child bands follow
+// the band that names them. A band that does not fit above the page footer
+// starts a new sheet, which repeats the headers marked for it. Nothing grows
+// with its text. [TotalPages#] is filled in when the last page is built.
+// The datasets must outlive the builder; [Date] and [Time] show `moment`.
 class ReportBuilder
 {
 public:
     ReportBuilder(const Definition &definition, const QHash<QString, const Dataset *> &datasets,
-                  BuildLimits limits = {});
+                  BuildLimits limits = {}, const QDateTime &moment = QDateTime::currentDateTime());
     ~ReportBuilder();
     ReportBuilder(const ReportBuilder &) = delete;
     ReportBuilder &operator=(const ReportBuilder &) = delete;
@@ -54,6 +59,6 @@ private:
 
 // The whole report at once.
 PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets,
-                     BuildLimits limits = {});
+                     BuildLimits limits = {}, const QDateTime &moment = QDateTime::currentDateTime());
 
 } // namespace report

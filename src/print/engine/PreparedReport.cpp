@@ -11,6 +11,7 @@ ItemStyle ItemStyle::fromTemplate(const Style &style)
     result.wordWrap = style.wordWrap;
     result.frame = style.frame.sides;
     result.pen.width = style.frame.width;
+    result.pen.color = style.frame.color;
     return result;
 }
 
@@ -41,6 +42,26 @@ void PreparedPage::addRect(const QRectF &box, qint32 style, qint32 name)
         {ItemKind::Rect, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()), float(box.height())});
 }
 
+void PreparedPage::addShape(const QRectF &box, qint32 style, qint32 name)
+{
+    items.append({ ItemKind::Shape, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()),
+        float(box.height()) });
+}
+
+void PreparedPage::addPicture(const QRectF &box, qint32 style, qint32 image, qint32 name)
+{
+    items.append({ ItemKind::Picture, style, name, image, 0, float(box.x()), float(box.y()), float(box.width()),
+        float(box.height()) });
+}
+
+void PreparedPage::setText(qsizetype index, QStringView shown)
+{
+    Item &item = items[index];
+    item.first = qint32(text.size());
+    item.count = qint32(shown.size());
+    text.append(shown);
+}
+
 void PreparedPage::squeeze()
 {
     items.squeeze();
@@ -52,6 +73,12 @@ qint32 PreparedReport::addStyle(const ItemStyle &style)
 {
     styles.append(style);
     return qint32(styles.size() - 1);
+}
+
+qint32 PreparedReport::addImage(const QImage &image)
+{
+    images.append(image);
+    return qint32(images.size() - 1);
 }
 
 qint32 PreparedReport::addName(const QString &name)

@@ -59,15 +59,15 @@ public:
     {
     }
 
-    bool has(QLatin1StringView name) const { return m_attributes.hasAttribute(name); }
-    QString text(QLatin1StringView name, const QString &absent = {}) const
+    bool has(const QString &name) const { return m_attributes.hasAttribute(name); }
+    QString text(const QString &name, const QString &absent = {}) const
     {
         return has(name) ? m_attributes.value(name).toString() : absent;
     }
 
     // Numbers are written with either decimal separator, depending on the
     // locale of the machine that saved the template.
-    qreal number(QLatin1StringView name, qreal absent) const
+    qreal number(const QString &name, qreal absent) const
     {
         if (!has(name))
             return absent;
@@ -80,7 +80,7 @@ public:
         return result;
     }
 
-    int integer(QLatin1StringView name, int absent) const
+    int integer(const QString &name, int absent) const
     {
         if (!has(name))
             return absent;
@@ -91,13 +91,13 @@ public:
         return result;
     }
 
-    bool boolean(QLatin1StringView name, bool absent) const
+    bool boolean(const QString &name, bool absent) const
     {
         return choice<bool>(name, {{"True", true}, {"False", false}}, absent);
     }
 
-    template<typename T>
-    T choice(QLatin1StringView name, std::initializer_list<std::pair<const char *, T>> values, T absent) const
+    template <typename T>
+    T choice(const QString &name, std::initializer_list<std::pair<const char *, T>> values, T absent) const
     {
         if (!has(name))
             return absent;
@@ -112,7 +112,7 @@ public:
         fail(name, "one of " + words.join(u", "));
     }
 
-    [[noreturn]] void fail(QLatin1StringView name, const QString &expected) const
+    [[noreturn]] void fail(const QString &name, const QString &expected) const
     {
         throw ReadError{m_line, QStringLiteral("%1 \"%2\" is not %3").arg(name, m_attributes.value(name), expected)};
     }
@@ -131,6 +131,23 @@ QRectF readRect(const Attributes &a)
                   mmFromUnits(a.number("Width"_L1, 0)), mmFromUnits(a.number("Height"_L1, 0)));
 }
 
+// Colours are stored blue-green-red; negative values name the designer's
+// system colours, which for text and lines are black.
+QColor colorFromStored(int value)
+{
+    if (value < 0 || value > 0xFFFFFF)
+        return Qt::black;
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// A background: "no colour" and the system colours leave it unfilled.
+QColor fillColor(const Attributes &a)
+{
+    const QString name = a.has("Fill.BackColor"_L1) ? QStringLiteral("Fill.BackColor") : QStringLiteral("Color");
+    const int value = a.integer(name, -1);
+    return value < 0 || value > 0xFFFFFF ? QColor() : colorFromStored(value);
+}
+
 Frame readFrame(const Attributes &a)
 {
     Frame frame;
@@ -139,20 +156,21 @@ Frame readFrame(const Attributes &a)
         a.fail("Frame.Typ"_L1, QStringLiteral("a set of frame sides"));
     frame.sides = FrameSides::fromInt(sides);
     frame.width = mmFromUnits(a.number("Frame.Width"_L1, 1));
+    if (a.has("Frame.Color"_L1))
+        frame.color = colorFromStored(a.integer("Frame.Color"_L1, 0));
     return frame;
-}
-
-// Colours are stored blue-green-red; negative values name the designer's
-// system colours, which for text are black.
-QColor colorFromStored(int value)
-{
-    if (value < 0 || value > 0xFFFFFF)
-        return Qt::black;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 // Far above any printable character; keeps the height's sign flip in range.
 constexpr int MaxFontHeight = 10000;
+
+FontStyles readFontStyle(const Attributes &a, const QString &name, FontStyles absent)
+{
+    const int style = a.integer(name, absent.toInt());
+    if (style < 0 || style > 15)
+        a.fail(name, QStringLiteral("a set of font styles"));
+    return FontStyles::fromInt(style);
+}
 
 Font readFont(const Attributes &a, const Font &inherited)
 {
@@ -167,12 +185,47 @@ Font readFont(const Attributes &a, const Font &inherited)
     }
     if (a.has("Font.Color"_L1))
         font.color = colorFromStored(a.integer("Font.Color"_L1, 0));
-    const int style = a.integer("Font.Style"_L1, font.style.toInt());
-    if (style < 0 || style > 15)
-        a.fail("Font.Style"_L1, QStringLiteral("a set of font styles"));
-    font.style = FontStyles::fromInt(style);
+    font.style = readFontStyle(a, QStringLiteral("Font.Style"), font.style);
     font.charset = a.integer("Font.Charset"_L1, font.charset);
     return font;
+}
+
+// One emphasis; `prefix` is "Highlight." where older templates keep a single
+// one among the object's own attributes. None when it has no condition or
+// leaves the font alone.
+std::optional<Highlight> readHighlight(const Attributes &a, const QString &prefix)
+{
+    Highlight highlight;
+    highlight.condition = a.text(prefix + "Condition"_L1).trimmed();
+    if (highlight.condition.isEmpty() || !a.boolean(prefix + "ApplyFont"_L1, true))
+        return std::nullopt;
+    highlight.fontStyle = readFontStyle(a, prefix + "Font.Style"_L1, {});
+    if (a.has(prefix + "Font.Color"_L1))
+        highlight.fontColor = colorFromStored(a.integer(prefix + "Font.Color"_L1, 0));
+    return highlight;
+}
+
+// A picture is stored as the hex of its class name, given with its length
+// in the first byte, and then its file, which some classes start with the
+// file's length. The file is taken from its own signature on.
+QByteArray pictureFile(const QString &hex)
+{
+    const QByteArray data = QByteArray::fromHex(hex.toLatin1());
+    qsizetype start = 0;
+    const int nameLength = data.isEmpty() ? 0 : quint8(data.at(0));
+    if (nameLength > 0 && nameLength < 64 && data.size() > nameLength && data.at(1) == 'T')
+        start = 1 + nameLength;
+    static const QByteArray signatures[]
+        = { QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3), QByteArray("BM", 2) };
+    // Up to a length of four bytes and a class name that is a byte longer
+    // or shorter than its count says.
+    for (qsizetype offset = qMax<qsizetype>(0, start - 2); offset <= start + 5 && offset < data.size(); ++offset) {
+        for (const QByteArray &signature : signatures) {
+            if (data.sliced(offset).startsWith(signature))
+                return data.sliced(offset);
+        }
+    }
+    return data.sliced(qMin(start, data.size()));
 }
 
 class TemplateReader
@@ -189,22 +242,43 @@ private:
     void readDatasets(Definition &definition);
     ReportPage readPage();
     Band readBand(BandKind kind, const Font &pageFont);
-    View readView(ViewKind kind, const Font &pageFont);
+    std::optional<View> readView(ViewKind kind, const Font &pageFont);
+    void readMemo(const Attributes &a, View &view, const Font &pageFont);
+    void readHighlights(View &view);
+    void skipUnread();
     void checkXml() const;
 
     QXmlStreamReader m_xml;
+    QStringList m_unread;
 };
 
 const std::initializer_list<std::pair<const char *, BandKind>> bandElements = {
-    {"TfrxReportTitle", BandKind::ReportTitle},
-    {"TfrxPageHeader", BandKind::PageHeader},
-    {"TfrxMasterData", BandKind::MasterData},
-    {"TfrxReportSummary", BandKind::ReportSummary},
+    { "TfrxReportTitle", BandKind::ReportTitle },
+    { "TfrxPageHeader", BandKind::PageHeader },
+    { "TfrxMasterData", BandKind::MasterData },
+    { "TfrxReportSummary", BandKind::ReportSummary },
+    { "TfrxPageFooter", BandKind::PageFooter },
+    { "TfrxHeader", BandKind::Header },
+    { "TfrxFooter", BandKind::Footer },
+    { "TfrxGroupHeader", BandKind::GroupHeader },
+    { "TfrxGroupFooter", BandKind::GroupFooter },
+    { "TfrxChild", BandKind::Child },
 };
 
 const std::initializer_list<std::pair<const char *, ViewKind>> viewElements = {
-    {"TfrxMemoView", ViewKind::Memo},
-    {"TfrxLineView", ViewKind::Line},
+    { "TfrxMemoView", ViewKind::Memo },
+    { "TfrxSysMemoView", ViewKind::Memo },
+    { "TfrxLineView", ViewKind::Line },
+    { "TfrxPictureView", ViewKind::Picture },
+    { "TfrxShapeView", ViewKind::Shape },
+};
+
+// Parts of the root that hold no printed element.
+const std::initializer_list<std::pair<const char *, bool>> quietRootElements = {
+    { "Datasets", true },
+    { "Variables", true },
+    { "Style", true },
+    { "TfrxDataPage", true },
 };
 
 template<typename T>
@@ -217,10 +291,27 @@ std::optional<T> elementKind(QStringView name, std::initializer_list<std::pair<c
     return std::nullopt;
 }
 
+// A script of the designer's empty form, "begin end.", does nothing.
+bool scriptDoesSomething(QString script)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    script.remove(blanks);
+    return !script.isEmpty() && script.compare("beginend."_L1, Qt::CaseInsensitive) != 0;
+}
+
 void TemplateReader::checkXml() const
 {
     if (m_xml.hasError())
         throw ReadError{m_xml.lineNumber(), m_xml.errorString()};
+}
+
+// An element the engine does not print is named once, the rest of the
+// template prints.
+void TemplateReader::skipUnread()
+{
+    const QString name = m_xml.attributes().value("Name"_L1).toString();
+    m_unread.append(name.isEmpty() ? m_xml.name().toString() : QStringLiteral("%1 (%2)").arg(m_xml.name(), name));
+    m_xml.skipCurrentElement();
 }
 
 Definition TemplateReader::read()
@@ -238,18 +329,24 @@ Definition TemplateReader::read()
     definition.version = a.text("Version"_L1);
     definition.printer = a.text("PrintOptions.Printer"_L1);
     definition.previewZoom = a.number("PreviewOptions.Zoom"_L1, 1);
+    // Scripts are never run.
+    if (scriptDoesSomething(a.text("ScriptText.Text"_L1)))
+        m_unread.append(QStringLiteral("ScriptText"));
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() == "Datasets"_L1)
             readDatasets(definition);
         else if (m_xml.name() == "TfrxReportPage"_L1)
             definition.pages.append(readPage());
-        else
+        else if (elementKind(m_xml.name(), quietRootElements))
             m_xml.skipCurrentElement();
+        else
+            skipUnread();
     }
     checkXml();
     // Reading stops at the root's end tag: older files carry text after it.
     if (definition.pages.isEmpty())
         throw ReadError{m_xml.lineNumber(), QStringLiteral("the template holds no report page")};
+    definition.unread = m_unread;
     return definition;
 }
 
@@ -284,7 +381,7 @@ ReportPage TemplateReader::readPage()
         if (const auto kind = elementKind(m_xml.name(), bandElements))
             page.bands.append(readBand(*kind, page.font));
         else
-            m_xml.skipCurrentElement();
+            skipUnread();
     }
     checkXml();
     return page;
@@ -300,17 +397,26 @@ Band TemplateReader::readBand(BandKind kind, const Font &pageFont)
     band.frame = readFrame(a);
     band.dataSet = a.text("DataSet"_L1);
     band.dataSetName = a.text("DataSetName"_L1);
+    band.child = a.text("Child"_L1);
+    band.condition = a.text("Condition"_L1).trimmed();
+    band.reprintOnNewPage = a.boolean("ReprintOnNewPage"_L1, false);
+    band.startNewPage = a.boolean("StartNewPage"_L1, false);
+    band.printOnFirstPage = a.boolean("PrintOnFirstPage"_L1, true);
+    band.printOnLastPage = a.boolean("PrintOnLastPage"_L1, true);
     while (m_xml.readNextStartElement()) {
-        if (const auto viewKind = elementKind(m_xml.name(), viewElements))
-            band.views.append(readView(*viewKind, pageFont));
-        else
-            m_xml.skipCurrentElement();
+        const auto viewKind = elementKind(m_xml.name(), viewElements);
+        if (!viewKind) {
+            skipUnread();
+            continue;
+        }
+        if (auto view = readView(*viewKind, pageFont))
+            band.views.append(std::move(*view));
     }
     checkXml();
     return band;
 }
 
-View TemplateReader::readView(ViewKind kind, const Font &pageFont)
+std::optional<View> TemplateReader::readView(ViewKind kind, const Font &pageFont)
 {
     const Attributes a(m_xml);
     View view;
@@ -318,29 +424,77 @@ View TemplateReader::readView(ViewKind kind, const Font &pageFont)
     view.name = a.text("Name"_L1);
     view.rect = readRect(a);
     view.style.frame = readFrame(a);
-    if (kind == ViewKind::Memo) {
-        view.style.font = readFont(a, pageFont);
-        view.style.hAlign = a.choice<HAlign>("HAlign"_L1,
-                                             {{"haLeft", HAlign::Left},
-                                              {"haCenter", HAlign::Center},
-                                              {"haRight", HAlign::Right},
-                                              {"haBlock", HAlign::Block}},
-                                             HAlign::Left);
-        view.style.vAlign = a.choice<VAlign>(
-            "VAlign"_L1, {{"vaTop", VAlign::Top}, {"vaCenter", VAlign::Center}, {"vaBottom", VAlign::Bottom}},
-            VAlign::Top);
-        view.style.wordWrap = a.boolean("WordWrap"_L1, true);
-        view.format.kind = a.choice<DisplayFormat::Kind>("DisplayFormat.Kind"_L1,
-                                                         {{"fkText", DisplayFormat::Kind::Text},
-                                                          {"fkNumeric", DisplayFormat::Kind::Numeric},
-                                                          {"fkDateTime", DisplayFormat::Kind::DateTime}},
-                                                         DisplayFormat::Kind::Text);
-        view.format.formatStr = a.text("DisplayFormat.FormatStr"_L1);
-        view.text = a.text("Text"_L1);
+    switch (kind) {
+    case ViewKind::Memo:
+        readMemo(a, view, pageFont);
+        readHighlights(view);
+        return view;
+    case ViewKind::Line:
+        break;
+    case ViewKind::Picture:
+        view.picture = pictureFile(a.text("Picture.PropData"_L1));
+        view.fit.stretched = a.boolean("Stretched"_L1, true);
+        view.fit.keepAspect = a.boolean("KeepAspectRatio"_L1, true);
+        view.fit.center = a.boolean("Center"_L1, false);
+        break;
+    case ViewKind::Shape: {
+        const QString shape = a.text("Shape"_L1, QStringLiteral("skRectangle")).trimmed();
+        const auto shapeKind = elementKind(shape,
+            std::initializer_list<std::pair<const char *, ShapeKind>> { { "skRectangle", ShapeKind::Rectangle },
+                { "skRoundRectangle", ShapeKind::RoundRectangle }, { "skEllipse", ShapeKind::Ellipse } });
+        if (!shapeKind) {
+            m_unread.append(QStringLiteral("%1 (%2) %3").arg(m_xml.name(), view.name, shape));
+            m_xml.skipCurrentElement();
+            checkXml();
+            return std::nullopt;
+        }
+        view.shape = *shapeKind;
+        view.curve = mmFromUnits(a.number("Curve"_L1, 0));
+        view.fill = fillColor(a);
+        break;
+    }
     }
     m_xml.skipCurrentElement();
     checkXml();
     return view;
+}
+
+void TemplateReader::readMemo(const Attributes &a, View &view, const Font &pageFont)
+{
+    view.style.font = readFont(a, pageFont);
+    view.style.hAlign = a.choice<HAlign>("HAlign"_L1,
+        { { "haLeft", HAlign::Left }, { "haCenter", HAlign::Center }, { "haRight", HAlign::Right },
+            { "haBlock", HAlign::Block } },
+        HAlign::Left);
+    view.style.vAlign = a.choice<VAlign>("VAlign"_L1,
+        { { "vaTop", VAlign::Top }, { "vaCenter", VAlign::Center }, { "vaBottom", VAlign::Bottom } }, VAlign::Top);
+    view.style.wordWrap = a.boolean("WordWrap"_L1, true);
+    view.format.kind = a.choice<DisplayFormat::Kind>("DisplayFormat.Kind"_L1,
+        { { "fkText", DisplayFormat::Kind::Text }, { "fkNumeric", DisplayFormat::Kind::Numeric },
+            { "fkDateTime", DisplayFormat::Kind::DateTime } },
+        DisplayFormat::Kind::Text);
+    view.format.formatStr = a.text("DisplayFormat.FormatStr"_L1);
+    view.text = a.text("Text"_L1);
+    if (auto highlight = readHighlight(a, QStringLiteral("Highlight.")))
+        view.highlights.append(*highlight);
+}
+
+// Newer templates list emphases as items of a Highlights element; the
+// object's other elements (its formats) hold nothing drawn.
+void TemplateReader::readHighlights(View &view)
+{
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() != "Highlights"_L1) {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        while (m_xml.readNextStartElement()) {
+            if (auto highlight = readHighlight(Attributes(m_xml), QString()))
+                view.highlights.append(*highlight);
+            m_xml.skipCurrentElement();
+        }
+    }
+    checkXml();
 }
 
 } // namespace

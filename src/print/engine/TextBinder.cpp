@@ -14,10 +14,9 @@ QStringList ErrorList::texts() const
     return result;
 }
 
-TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, ErrorList *errors)
-    : m_page(page),
-      m_datasets(datasets),
-      m_errors(errors)
+TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets,
+                       const QDateTime &moment, ErrorList *errors)
+    : m_page(page), m_datasets(datasets), m_moment(moment), m_errors(errors)
 {
 }
 
@@ -57,6 +56,17 @@ BoundText TextBinder::bind(const View &view, int order)
             }));
             break;
         }
+        case TextPart::Kind::Variable:
+            if (part.variable == SystemVariable::Date || part.variable == SystemVariable::Time) {
+                // The date in the program's date text form.
+                const QString moment = m_moment.toString(part.variable == SystemVariable::Date
+                                                             ? QStringLiteral("yyyy/MM/dd")
+                                                             : QStringLiteral("hh:mm"));
+                bound.addResult(format.apply(moment), moment);
+            } else {
+                bound.addVariable(part.variable);
+            }
+            break;
         }
         if (!error.isEmpty()) {
             m_errors->add(order, QStringLiteral("%1: %2").arg(view.name, error));
@@ -121,6 +131,44 @@ QString TextBinder::aggregate(const TextPart &part, const Dataset *source, const
         return {};
     }
     return format.apply(found->values.result(part.function));
+}
+
+std::optional<BoundCondition> TextBinder::bindCondition(const QString &owner, const QString &condition, int order)
+{
+    ParsedCondition parsed = parseCondition(condition);
+    QString error = parsed.error;
+    QList<const Dataset *> sources;
+    for (const Operand &operand : parsed.condition.operands) {
+        sources.append(operand.kind == Operand::Kind::Field ? dataset(operand.dataset, operand.field, &error)
+                                                            : nullptr);
+    }
+    if (!error.isEmpty()) {
+        m_errors->add(order, QStringLiteral("%1: %2").arg(owner, error));
+        return std::nullopt;
+    }
+    return BoundCondition(std::move(parsed.condition), sources);
+}
+
+// Written as ds."F", <ds."F"> or [ds."F"].
+std::optional<BoundText> TextBinder::bindGroupKey(const Band &band, int order)
+{
+    QString key = band.condition;
+    if (key.startsWith(u'[') && key.endsWith(u']'))
+        key = key.sliced(1, key.size() - 2);
+    const ParsedText parsed = parseText(u'[' + key + u']');
+    QString error;
+    if (parsed.parts.size() != 1 || parsed.parts.first().kind != TextPart::Kind::Field) {
+        error = QStringLiteral("グループの条件を読めません: %1").arg(band.condition);
+    } else {
+        const TextPart &part = parsed.parts.first();
+        if (const Dataset *source = dataset(part.dataset, part.field, &error)) {
+            BoundText bound;
+            bound.addField(source, part.field);
+            return bound;
+        }
+    }
+    m_errors->add(order, QStringLiteral("%1: %2").arg(band.name, error));
+    return std::nullopt;
 }
 
 } // namespace report

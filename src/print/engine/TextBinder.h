@@ -1,11 +1,14 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "print/engine/Accumulator.h"
+#include "print/engine/BoundCondition.h"
 #include "print/engine/BoundText.h"
 #include "print/engine/Dataset.h"
 #include "print/engine/Definition.h"
@@ -28,16 +31,22 @@ private:
 
 // Resolves the texts of one template page against the datasets: field
 // references become fields to read per row, aggregates become their results
-// over all rows of their data band, worked out when first shown. Every
-// error is added to the list with the object's name, and the failing
-// expression shows nothing. Keep the binder while its bound texts are used.
+// over all rows of their data band, worked out when first shown, [Date] and
+// [Time] the build's moment. Every error is added to the list with the
+// object's name, and the failing expression shows nothing. Keep the binder
+// while its bound texts are used.
 class TextBinder
 {
 public:
-    TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, ErrorList *errors);
+    TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, const QDateTime &moment,
+               ErrorList *errors);
 
     // order: the object's place among the errors.
     BoundText bind(const View &view, int order);
+    // A condition of the named object; none when it cannot be read.
+    std::optional<BoundCondition> bindCondition(const QString &owner, const QString &condition, int order);
+    // A group header's condition: the field whose change starts a group.
+    std::optional<BoundText> bindGroupKey(const Band &band, int order);
 
 private:
     // The text an aggregate shows, or an error.
@@ -48,6 +57,7 @@ private:
 
     const ReportPage &m_page;
     const QHash<QString, const Dataset *> &m_datasets;
+    QDateTime m_moment;
     ErrorList *m_errors;
     // A field's values over its data band's rows, read once for all the
     // aggregates over it.

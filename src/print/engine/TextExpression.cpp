@@ -1,9 +1,12 @@
 #include "print/engine/TextExpression.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace report {
 namespace {
@@ -12,6 +15,17 @@ const std::pair<QLatin1StringView, AggregateFunction> functions[] = {
     {QLatin1StringView("SUM"), AggregateFunction::Sum},     {QLatin1StringView("AVG"), AggregateFunction::Avg},
     {QLatin1StringView("MIN"), AggregateFunction::Min},     {QLatin1StringView("MAX"), AggregateFunction::Max},
     {QLatin1StringView("COUNT"), AggregateFunction::Count},
+};
+
+const std::pair<QLatin1StringView, SystemVariable> variables[] = {
+    { QLatin1StringView("PAGE"), SystemVariable::Page },
+    { QLatin1StringView("PAGE#"), SystemVariable::Page },
+    { QLatin1StringView("TOTALPAGES"), SystemVariable::TotalPages },
+    { QLatin1StringView("TOTALPAGES#"), SystemVariable::TotalPages },
+    { QLatin1StringView("DATE"), SystemVariable::Date },
+    { QLatin1StringView("TIME"), SystemVariable::Time },
+    { QLatin1StringView("LINE#"), SystemVariable::Line },
+    { QLatin1StringView("LINE"), SystemVariable::LineInGroup },
 };
 
 // dataset."field" or dataset.field, optionally in angle brackets.
@@ -62,6 +76,14 @@ TextPart expressionPart(const QString &expression, QString *error)
     const QString text = expression.trimmed();
     if (auto field = fieldPart(text))
         return *field;
+    for (const auto &[name, variable] : variables) {
+        if (text.compare(name, Qt::CaseInsensitive) == 0) {
+            TextPart part;
+            part.kind = TextPart::Kind::Variable;
+            part.variable = variable;
+            return part;
+        }
+    }
     const auto call = callPattern.match(text);
     if (!call.hasMatch()) {
         *error = text.count(u'(') != text.count(u')')
@@ -114,6 +136,205 @@ qsizetype closingBracket(const QString &text, qsizetype open)
     return -1;
 }
 
+// Deep enough for any condition a person writes; keeps the reader's stack
+// bounded on a template made to break it.
+constexpr int MaxConditionDepth = 32;
+
+struct ConditionError {
+    QString message;
+};
+
+class ConditionParser {
+public:
+    explicit ConditionParser(const QString &text)
+        : m_text(text)
+    {
+    }
+
+    Condition parse()
+    {
+        advance();
+        m_condition.root = parseOr(0);
+        if (m_token.kind != Token::End)
+            fail();
+        return std::move(m_condition);
+    }
+
+private:
+    struct Token {
+        enum Kind { End, Term, And, Or, Compare, Open, Close };
+        Kind kind = End;
+        Operand operand;
+        ConditionOp op = ConditionOp::Equal;
+    };
+
+    [[noreturn]] void fail() const { throw ConditionError { QStringLiteral("条件を読めません: %1").arg(m_text) }; }
+
+    int addNode(ConditionOp op, int left, int right)
+    {
+        m_condition.nodes.append({ op, left, right });
+        return int(m_condition.nodes.size() - 1);
+    }
+
+    int parseOr(int depth)
+    {
+        int left = parseAnd(depth);
+        while (m_token.kind == Token::Or) {
+            advance();
+            left = addNode(ConditionOp::Or, left, parseAnd(depth));
+        }
+        return left;
+    }
+
+    int parseAnd(int depth)
+    {
+        int left = parseComparison(depth);
+        while (m_token.kind == Token::And) {
+            advance();
+            left = addNode(ConditionOp::And, left, parseComparison(depth));
+        }
+        return left;
+    }
+
+    int parseComparison(int depth)
+    {
+        if (m_token.kind == Token::Open) {
+            if (depth >= MaxConditionDepth)
+                fail();
+            advance();
+            const int inner = parseOr(depth + 1);
+            if (m_token.kind != Token::Close)
+                fail();
+            advance();
+            return inner;
+        }
+        const int left = operand();
+        if (m_token.kind != Token::Compare)
+            fail();
+        const ConditionOp op = m_token.op;
+        advance();
+        return addNode(op, left, operand());
+    }
+
+    int operand()
+    {
+        if (m_token.kind != Token::Term)
+            fail();
+        m_condition.operands.append(m_token.operand);
+        advance();
+        return int(m_condition.operands.size() - 1);
+    }
+
+    void advance();
+    bool readField(const QRegularExpression &pattern);
+
+    QString m_text;
+    qsizetype m_pos = 0;
+    Token m_token;
+    Condition m_condition;
+};
+
+// A field written as <ds."F">, [ds."F"] or ds."F", at the reading position.
+bool ConditionParser::readField(const QRegularExpression &pattern)
+{
+    const auto match
+        = pattern.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return false;
+    m_token.kind = Token::Term;
+    m_token.operand.kind = Operand::Kind::Field;
+    m_token.operand.dataset = match.captured(1);
+    m_token.operand.field = match.hasCaptured(2) ? match.captured(2) : match.captured(3);
+    m_pos = match.capturedEnd();
+    return true;
+}
+
+void ConditionParser::advance()
+{
+    static const QRegularExpression bracketedField(
+        QStringLiteral(R"re([<\[]\s*(\w+)\s*\.\s*(?:"([^"]*)"|(\w+))\s*[>\]])re"));
+    static const QRegularExpression plainField(QStringLiteral(R"re((\w+)\s*\.\s*(?:"([^"]*)"|(\w+)))re"));
+    static const QRegularExpression number(QStringLiteral(R"(-?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)"));
+    static const QRegularExpression word(QStringLiteral(R"(\w+)"));
+    static const std::pair<QLatin1StringView, ConditionOp> comparisons[] = {
+        { QLatin1StringView("<="), ConditionOp::LessEqual },
+        { QLatin1StringView(">="), ConditionOp::GreaterEqual },
+        { QLatin1StringView("<>"), ConditionOp::NotEqual },
+        { QLatin1StringView("<"), ConditionOp::Less },
+        { QLatin1StringView(">"), ConditionOp::Greater },
+        { QLatin1StringView("="), ConditionOp::Equal },
+    };
+
+    while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
+        ++m_pos;
+    m_token = Token();
+    if (m_pos >= m_text.size())
+        return;
+    const QChar c = m_text.at(m_pos);
+    if (c == u'(' || c == u')') {
+        m_token.kind = c == u'(' ? Token::Open : Token::Close;
+        ++m_pos;
+        return;
+    }
+    if (readField(bracketedField))
+        return;
+    for (const auto &[text, op] : comparisons) {
+        if (QStringView(m_text).sliced(m_pos).startsWith(text)) {
+            m_token.kind = Token::Compare;
+            m_token.op = op;
+            m_pos += text.size();
+            return;
+        }
+    }
+    if (c == u'\'') {
+        // Quotes inside are doubled.
+        QString text;
+        for (++m_pos; m_pos < m_text.size(); ++m_pos) {
+            if (m_text.at(m_pos) == u'\'') {
+                if (m_pos + 1 >= m_text.size() || m_text.at(m_pos + 1) != u'\'')
+                    break;
+                ++m_pos;
+            }
+            text += m_text.at(m_pos);
+        }
+        if (m_pos >= m_text.size())
+            fail();
+        ++m_pos;
+        m_token.kind = Token::Term;
+        m_token.operand.kind = Operand::Kind::Text;
+        m_token.operand.text = text;
+        return;
+    }
+    const auto numeric
+        = number.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (numeric.hasMatch()) {
+        bool ok = false;
+        m_token.operand.number = QLocale::c().toDouble(numeric.captured(), &ok);
+        if (!ok)
+            fail();
+        m_token.kind = Token::Term;
+        m_token.operand.kind = Operand::Kind::Number;
+        m_pos = numeric.capturedEnd();
+        return;
+    }
+    if (readField(plainField))
+        return;
+    const auto name
+        = word.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!name.hasMatch())
+        fail();
+    const QString found = name.captured();
+    if (found.compare("and"_L1, Qt::CaseInsensitive) == 0)
+        m_token.kind = Token::And;
+    else if (found.compare("or"_L1, Qt::CaseInsensitive) == 0)
+        m_token.kind = Token::Or;
+    else if (found.compare("value"_L1, Qt::CaseInsensitive) == 0)
+        m_token.kind = Token::Term;
+    else
+        fail();
+    m_pos = name.capturedEnd();
+}
+
 } // namespace
 
 ParsedText parseText(const QString &text)
@@ -148,6 +369,19 @@ ParsedText parseText(const QString &text)
     }
     addLiteral(text.mid(pos));
     return result;
+}
+
+} // namespace report
+
+namespace report {
+
+ParsedCondition parseCondition(const QString &text)
+{
+    try {
+        return { ConditionParser(text).parse(), {} };
+    } catch (const ConditionError &e) {
+        return { {}, e.message };
+    }
 }
 
 } // namespace report

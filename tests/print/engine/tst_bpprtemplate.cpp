@@ -208,6 +208,7 @@ private slots:
     void reportAndPage()
     {
         QCOMPARE(m_definition.version, "2022.2.7");
+        QVERIFY(m_definition.unread.isEmpty());
         QCOMPARE(m_definition.printer, "Default");
         QCOMPARE(m_definition.previewZoom, 1.0);
         QCOMPARE(m_definition.datasets.size(), 1);

@@ -317,7 +317,7 @@ private slots:
             {R"([Avg(<ds."A">])", "M4: 括弧の対応がとれていません"},
             {R"([SUM(<ds."A">,NoBand)])", "M5: 不明なデータバンド NoBand"},
             {R"([Avg(<ds."B">)])", "M6: 1 行目のフィールド B の \"x\" は数値ではありません"},
-            {R"([Page])", "M7: 式を読めません"},
+            {R"([Pages])", "M7: 式を読めません"},
         };
         QString memos;
         for (int i = 0; i < cells.size(); ++i) {
