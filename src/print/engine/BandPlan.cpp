@@ -10,9 +10,8 @@ QList<const Band *> BandPlan::chain(const Band *band) const
     QList<const Band *> result{band};
     QSet<const Band *> seen{band};
     for (QString next = band->child; !next.isEmpty();) {
-        const auto found = std::find_if(bands.cbegin(), bands.cend(), [&](const Band *b) {
-            return b->kind == BandKind::Child && b->name == next;
-        });
+        const auto found = std::find_if(bands.cbegin(), bands.cend(),
+                                        [&](const Band *b) { return b->kind == BandKind::Child && b->name == next; });
         if (found == bands.cend() || seen.contains(*found))
             break;
         seen.insert(*found);
@@ -43,7 +42,8 @@ BandPlan planBands(const ReportPage &page)
         for (qsizetype i = 0; i < groupFooters.size() && i < data.groups.size(); ++i)
             data.groups[data.groups.size() - 1 - i].footer = groupFooters.at(i);
         for (qsizetype i = data.groups.size(); i < groupFooters.size(); ++i)
-            plan.problems.append(QStringLiteral("%1: 対応するグループヘッダーがありません").arg(groupFooters.at(i)->name));
+            plan.problems.append(
+                QStringLiteral("%1: 対応するグループヘッダーがありません").arg(groupFooters.at(i)->name));
         groupFooters.clear();
     };
     for (const Band *band : plan.bands) {

@@ -6,40 +6,41 @@
 namespace report {
 namespace {
 
-    std::optional<double> number(const QString &text)
-    {
-        bool ok = false;
-        const double result = QLocale::c().toDouble(text.trimmed(), &ok);
-        return ok ? std::optional(result) : std::nullopt;
-    }
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double result = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? std::optional(result) : std::nullopt;
+}
 
-    template <typename T> bool compare(ConditionOp op, const T &a, const T &b)
-    {
-        switch (op) {
-        case ConditionOp::Equal:
-            return a == b;
-        case ConditionOp::NotEqual:
-            return a != b;
-        case ConditionOp::Less:
-            return a < b;
-        case ConditionOp::LessEqual:
-            return a <= b;
-        case ConditionOp::Greater:
-            return a > b;
-        case ConditionOp::GreaterEqual:
-            return a >= b;
-        case ConditionOp::And:
-        case ConditionOp::Or:
-            break;
-        }
-        return false;
+template<typename T>
+bool compare(ConditionOp op, const T &a, const T &b)
+{
+    switch (op) {
+    case ConditionOp::Equal:
+        return a == b;
+    case ConditionOp::NotEqual:
+        return a != b;
+    case ConditionOp::Less:
+        return a < b;
+    case ConditionOp::LessEqual:
+        return a <= b;
+    case ConditionOp::Greater:
+        return a > b;
+    case ConditionOp::GreaterEqual:
+        return a >= b;
+    case ConditionOp::And:
+    case ConditionOp::Or:
+        break;
     }
+    return false;
+}
 
 } // namespace
 
 BoundCondition::BoundCondition(Condition condition, QList<const Dataset *> datasets)
-    : m_condition(std::move(condition))
-    , m_datasets(std::move(datasets))
+    : m_condition(std::move(condition)),
+      m_datasets(std::move(datasets))
 {
 }
 

@@ -12,7 +12,8 @@ namespace report {
 // compare as numbers; otherwise only "=" and "<>" compare, as text, and an
 // order comparison with a side that is not a number (an empty reading) does
 // not hold.
-class BoundCondition {
+class BoundCondition
+{
 public:
     // Every field of the condition must have its dataset in `datasets`,
     // in the order of the condition's operands.

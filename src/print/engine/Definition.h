@@ -65,7 +65,8 @@ struct DisplayFormat
 
 // A text object's emphasis: while its condition holds, the text takes this
 // font style and colour.
-struct Highlight {
+struct Highlight
+{
     QString condition;
     FontStyles fontStyle;
     QColor fontColor = Qt::red;
@@ -75,7 +76,8 @@ struct Highlight {
 enum class ShapeKind { Rectangle, RoundRectangle, Ellipse };
 
 // How a picture fills its box.
-struct PictureFit {
+struct PictureFit
+{
     bool stretched = true; // scaled to the box; else drawn at its own size
     bool keepAspect = true; // when scaled, within the box at its proportions
     bool center = false; // centred in the box rather than at its top left

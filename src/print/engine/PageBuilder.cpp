@@ -24,12 +24,14 @@ constexpr qreal defaultCurve = 0.125;
 
 // An emphasis of a text object: the style its text takes while the
 // condition holds.
-struct BoundHighlight {
+struct BoundHighlight
+{
     BoundCondition condition;
     qint32 style = 0;
 };
 
-struct BoundView {
+struct BoundView
+{
     BoundText text;
     qint32 style = 0;
     qint32 name = -1;
@@ -48,7 +50,8 @@ struct BoundBand
 };
 
 // A text that shows the page count, to be shown again once it is known.
-struct LateText {
+struct LateText
+{
     qsizetype page;
     qsizetype item;
     BoundText text;
@@ -56,7 +59,8 @@ struct LateText {
 };
 
 // Where the build stands in one data band's rows.
-struct DataRun {
+struct DataRun
+{
     int row = 0;
     bool started = false;
     QStringList groupValues; // the current group's value at each level
@@ -70,7 +74,10 @@ class ReportBuilder::Impl
 public:
     Impl(const Definition &definition, const QHash<QString, const Dataset *> &datasets, BuildLimits limits,
          const QDateTime &moment)
-        : m_definition(definition), m_datasets(datasets), m_limits(limits), m_moment(moment)
+        : m_definition(definition),
+          m_datasets(datasets),
+          m_limits(limits),
+          m_moment(moment)
     {
     }
 
@@ -351,15 +358,15 @@ BoundBand ReportBuilder::Impl::bindBand(const Band &band)
                 ItemStyle emphasis = style;
                 emphasis.font.style = highlight.fontStyle;
                 emphasis.font.color = highlight.fontColor;
-                v.highlights.append({ std::move(*condition), m_report.addStyle(emphasis) });
+                v.highlights.append({std::move(*condition), m_report.addStyle(emphasis)});
             }
             break;
         case ViewKind::Line:
             break;
         case ViewKind::Picture: {
             QString error;
-            const PlacedPicture picture
-                = placePicture(view.picture, QRectF(QPointF(), view.rect.size()), view.fit, &error);
+            const PlacedPicture picture =
+                placePicture(view.picture, QRectF(QPointF(), view.rect.size()), view.fit, &error);
             if (!error.isEmpty())
                 m_errors.add(order, QStringLiteral("%1: %2").arg(view.name, error));
             if (!picture.image.isNull()) {
@@ -371,8 +378,8 @@ BoundBand ReportBuilder::Impl::bindBand(const Band &band)
         case ViewKind::Shape:
             style.fill = view.fill;
             style.shape = view.shape;
-            style.radius
-                = view.curve > 0 ? view.curve : qMin(qAbs(view.rect.width()), qAbs(view.rect.height())) * defaultCurve;
+            style.radius =
+                view.curve > 0 ? view.curve : qMin(qAbs(view.rect.width()), qAbs(view.rect.height())) * defaultCurve;
             break;
         }
         v.style = m_report.addStyle(style);
@@ -518,13 +525,14 @@ void ReportBuilder::Impl::draw(const BoundBand &bound)
             qint32 style = v.style;
             if (!v.highlights.isEmpty()) {
                 const QString value = v.text.value(m_state);
-                const auto holds = std::find_if(v.highlights.cbegin(), v.highlights.cend(),
-                    [&](const BoundHighlight &h) { return h.condition.holds(m_state, value); });
+                const auto holds =
+                    std::find_if(v.highlights.cbegin(), v.highlights.cend(),
+                                 [&](const BoundHighlight &h) { return h.condition.holds(m_state, value); });
                 if (holds != v.highlights.cend())
                     style = holds->style;
             }
             if (v.text.needsPageCount())
-                m_late.append({ pageIndex, page.items.size(), v.text, m_state });
+                m_late.append({pageIndex, page.items.size(), v.text, m_state});
             page.addText(rect, style, v.text.evaluate(m_state), v.name);
             break;
         }
@@ -594,8 +602,8 @@ PreparedReport ReportBuilder::takeReport()
     return std::move(d->m_report);
 }
 
-PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets,
-                     BuildLimits limits, const QDateTime &moment)
+PreparedReport build(const Definition &definition, const QHash<QString, const Dataset *> &datasets, BuildLimits limits,
+                     const QDateTime &moment)
 {
     ReportBuilder builder(definition, datasets, limits, moment);
     builder.buildUntil(QDeadlineTimer::Forever);

@@ -44,14 +44,14 @@ void PreparedPage::addRect(const QRectF &box, qint32 style, qint32 name)
 
 void PreparedPage::addShape(const QRectF &box, qint32 style, qint32 name)
 {
-    items.append({ ItemKind::Shape, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()),
-        float(box.height()) });
+    items.append(
+        {ItemKind::Shape, style, name, 0, 0, float(box.x()), float(box.y()), float(box.width()), float(box.height())});
 }
 
 void PreparedPage::addPicture(const QRectF &box, qint32 style, qint32 image, qint32 name)
 {
-    items.append({ ItemKind::Picture, style, name, image, 0, float(box.x()), float(box.y()), float(box.width()),
-        float(box.height()) });
+    items.append({ItemKind::Picture, style, name, image, 0, float(box.x()), float(box.y()), float(box.width()),
+                  float(box.height())});
 }
 
 void PreparedPage::setText(qsizetype index, QStringView shown)

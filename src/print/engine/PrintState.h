@@ -7,7 +7,8 @@ namespace report {
 
 // Where the build stands when a band prints: what its texts and conditions
 // read.
-struct PrintState {
+struct PrintState
+{
     QHash<const Dataset *, int> rows; // the current row of each dataset; -1: none
     int page = 1;
     int totalPages = 0; // 0 until the page count is known

@@ -96,7 +96,7 @@ public:
         return choice<bool>(name, {{"True", true}, {"False", false}}, absent);
     }
 
-    template <typename T>
+    template<typename T>
     T choice(const QString &name, std::initializer_list<std::pair<const char *, T>> values, T absent) const
     {
         if (!has(name))
@@ -215,8 +215,8 @@ QByteArray pictureFile(const QString &hex)
     const int nameLength = data.isEmpty() ? 0 : quint8(data.at(0));
     if (nameLength > 0 && nameLength < 64 && data.size() > nameLength && data.at(1) == 'T')
         start = 1 + nameLength;
-    static const QByteArray signatures[]
-        = { QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3), QByteArray("BM", 2) };
+    static const QByteArray signatures[] = {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3),
+                                            QByteArray("BM", 2)};
     // Up to a length of four bytes and a class name that is a byte longer
     // or shorter than its count says.
     for (qsizetype offset = qMax<qsizetype>(0, start - 2); offset <= start + 5 && offset < data.size(); ++offset) {
@@ -253,32 +253,24 @@ private:
 };
 
 const std::initializer_list<std::pair<const char *, BandKind>> bandElements = {
-    { "TfrxReportTitle", BandKind::ReportTitle },
-    { "TfrxPageHeader", BandKind::PageHeader },
-    { "TfrxMasterData", BandKind::MasterData },
-    { "TfrxReportSummary", BandKind::ReportSummary },
-    { "TfrxPageFooter", BandKind::PageFooter },
-    { "TfrxHeader", BandKind::Header },
-    { "TfrxFooter", BandKind::Footer },
-    { "TfrxGroupHeader", BandKind::GroupHeader },
-    { "TfrxGroupFooter", BandKind::GroupFooter },
-    { "TfrxChild", BandKind::Child },
+    {"TfrxReportTitle", BandKind::ReportTitle}, {"TfrxPageHeader", BandKind::PageHeader},
+    {"TfrxMasterData", BandKind::MasterData},   {"TfrxReportSummary", BandKind::ReportSummary},
+    {"TfrxPageFooter", BandKind::PageFooter},   {"TfrxHeader", BandKind::Header},
+    {"TfrxFooter", BandKind::Footer},           {"TfrxGroupHeader", BandKind::GroupHeader},
+    {"TfrxGroupFooter", BandKind::GroupFooter}, {"TfrxChild", BandKind::Child},
 };
 
 const std::initializer_list<std::pair<const char *, ViewKind>> viewElements = {
-    { "TfrxMemoView", ViewKind::Memo },
-    { "TfrxSysMemoView", ViewKind::Memo },
-    { "TfrxLineView", ViewKind::Line },
-    { "TfrxPictureView", ViewKind::Picture },
-    { "TfrxShapeView", ViewKind::Shape },
+    {"TfrxMemoView", ViewKind::Memo},       {"TfrxSysMemoView", ViewKind::Memo}, {"TfrxLineView", ViewKind::Line},
+    {"TfrxPictureView", ViewKind::Picture}, {"TfrxShapeView", ViewKind::Shape},
 };
 
 // Parts of the root that hold no printed element.
 const std::initializer_list<std::pair<const char *, bool>> quietRootElements = {
-    { "Datasets", true },
-    { "Variables", true },
-    { "Style", true },
-    { "TfrxDataPage", true },
+    {"Datasets", true},
+    {"Variables", true},
+    {"Style", true},
+    {"TfrxDataPage", true},
 };
 
 template<typename T>
@@ -439,9 +431,11 @@ std::optional<View> TemplateReader::readView(ViewKind kind, const Font &pageFont
         break;
     case ViewKind::Shape: {
         const QString shape = a.text("Shape"_L1, QStringLiteral("skRectangle")).trimmed();
-        const auto shapeKind = elementKind(shape,
-            std::initializer_list<std::pair<const char *, ShapeKind>> { { "skRectangle", ShapeKind::Rectangle },
-                { "skRoundRectangle", ShapeKind::RoundRectangle }, { "skEllipse", ShapeKind::Ellipse } });
+        const auto shapeKind = elementKind(
+            shape,
+            std::initializer_list<std::pair<const char *, ShapeKind>>{{"skRectangle", ShapeKind::Rectangle},
+                                                                      {"skRoundRectangle", ShapeKind::RoundRectangle},
+                                                                      {"skEllipse", ShapeKind::Ellipse}});
         if (!shapeKind) {
             m_unread.append(QStringLiteral("%1 (%2) %3").arg(m_xml.name(), view.name, shape));
             m_xml.skipCurrentElement();
@@ -463,16 +457,19 @@ void TemplateReader::readMemo(const Attributes &a, View &view, const Font &pageF
 {
     view.style.font = readFont(a, pageFont);
     view.style.hAlign = a.choice<HAlign>("HAlign"_L1,
-        { { "haLeft", HAlign::Left }, { "haCenter", HAlign::Center }, { "haRight", HAlign::Right },
-            { "haBlock", HAlign::Block } },
-        HAlign::Left);
-    view.style.vAlign = a.choice<VAlign>("VAlign"_L1,
-        { { "vaTop", VAlign::Top }, { "vaCenter", VAlign::Center }, { "vaBottom", VAlign::Bottom } }, VAlign::Top);
+                                         {{"haLeft", HAlign::Left},
+                                          {"haCenter", HAlign::Center},
+                                          {"haRight", HAlign::Right},
+                                          {"haBlock", HAlign::Block}},
+                                         HAlign::Left);
+    view.style.vAlign = a.choice<VAlign>(
+        "VAlign"_L1, {{"vaTop", VAlign::Top}, {"vaCenter", VAlign::Center}, {"vaBottom", VAlign::Bottom}}, VAlign::Top);
     view.style.wordWrap = a.boolean("WordWrap"_L1, true);
     view.format.kind = a.choice<DisplayFormat::Kind>("DisplayFormat.Kind"_L1,
-        { { "fkText", DisplayFormat::Kind::Text }, { "fkNumeric", DisplayFormat::Kind::Numeric },
-            { "fkDateTime", DisplayFormat::Kind::DateTime } },
-        DisplayFormat::Kind::Text);
+                                                     {{"fkText", DisplayFormat::Kind::Text},
+                                                      {"fkNumeric", DisplayFormat::Kind::Numeric},
+                                                      {"fkDateTime", DisplayFormat::Kind::DateTime}},
+                                                     DisplayFormat::Kind::Text);
     view.format.formatStr = a.text("DisplayFormat.FormatStr"_L1);
     view.text = a.text("Text"_L1);
     if (auto highlight = readHighlight(a, QStringLiteral("Highlight.")))

@@ -14,9 +14,12 @@ QStringList ErrorList::texts() const
     return result;
 }
 
-TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets,
-                       const QDateTime &moment, ErrorList *errors)
-    : m_page(page), m_datasets(datasets), m_moment(moment), m_errors(errors)
+TextBinder::TextBinder(const ReportPage &page, const QHash<QString, const Dataset *> &datasets, const QDateTime &moment,
+                       ErrorList *errors)
+    : m_page(page),
+      m_datasets(datasets),
+      m_moment(moment),
+      m_errors(errors)
 {
 }
 
@@ -59,9 +62,8 @@ BoundText TextBinder::bind(const View &view, int order)
         case TextPart::Kind::Variable:
             if (part.variable == SystemVariable::Date || part.variable == SystemVariable::Time) {
                 // The date in the program's date text form.
-                const QString moment = m_moment.toString(part.variable == SystemVariable::Date
-                                                             ? QStringLiteral("yyyy/MM/dd")
-                                                             : QStringLiteral("hh:mm"));
+                const QString moment = m_moment.toString(
+                    part.variable == SystemVariable::Date ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("hh:mm"));
                 bound.addResult(format.apply(moment), moment);
             } else {
                 bound.addVariable(part.variable);

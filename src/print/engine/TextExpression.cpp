@@ -18,14 +18,14 @@ const std::pair<QLatin1StringView, AggregateFunction> functions[] = {
 };
 
 const std::pair<QLatin1StringView, SystemVariable> variables[] = {
-    { QLatin1StringView("PAGE"), SystemVariable::Page },
-    { QLatin1StringView("PAGE#"), SystemVariable::Page },
-    { QLatin1StringView("TOTALPAGES"), SystemVariable::TotalPages },
-    { QLatin1StringView("TOTALPAGES#"), SystemVariable::TotalPages },
-    { QLatin1StringView("DATE"), SystemVariable::Date },
-    { QLatin1StringView("TIME"), SystemVariable::Time },
-    { QLatin1StringView("LINE#"), SystemVariable::Line },
-    { QLatin1StringView("LINE"), SystemVariable::LineInGroup },
+    {QLatin1StringView("PAGE"), SystemVariable::Page},
+    {QLatin1StringView("PAGE#"), SystemVariable::Page},
+    {QLatin1StringView("TOTALPAGES"), SystemVariable::TotalPages},
+    {QLatin1StringView("TOTALPAGES#"), SystemVariable::TotalPages},
+    {QLatin1StringView("DATE"), SystemVariable::Date},
+    {QLatin1StringView("TIME"), SystemVariable::Time},
+    {QLatin1StringView("LINE#"), SystemVariable::Line},
+    {QLatin1StringView("LINE"), SystemVariable::LineInGroup},
 };
 
 // dataset."field" or dataset.field, optionally in angle brackets.
@@ -140,11 +140,13 @@ qsizetype closingBracket(const QString &text, qsizetype open)
 // bounded on a template made to break it.
 constexpr int MaxConditionDepth = 32;
 
-struct ConditionError {
+struct ConditionError
+{
     QString message;
 };
 
-class ConditionParser {
+class ConditionParser
+{
 public:
     explicit ConditionParser(const QString &text)
         : m_text(text)
@@ -161,18 +163,19 @@ public:
     }
 
 private:
-    struct Token {
+    struct Token
+    {
         enum Kind { End, Term, And, Or, Compare, Open, Close };
         Kind kind = End;
         Operand operand;
         ConditionOp op = ConditionOp::Equal;
     };
 
-    [[noreturn]] void fail() const { throw ConditionError { QStringLiteral("条件を読めません: %1").arg(m_text) }; }
+    [[noreturn]] void fail() const { throw ConditionError{QStringLiteral("条件を読めません: %1").arg(m_text)}; }
 
     int addNode(ConditionOp op, int left, int right)
     {
-        m_condition.nodes.append({ op, left, right });
+        m_condition.nodes.append({op, left, right});
         return int(m_condition.nodes.size() - 1);
     }
 
@@ -237,8 +240,8 @@ private:
 // A field written as <ds."F">, [ds."F"] or ds."F", at the reading position.
 bool ConditionParser::readField(const QRegularExpression &pattern)
 {
-    const auto match
-        = pattern.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const auto match =
+        pattern.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch())
         return false;
     m_token.kind = Token::Term;
@@ -257,12 +260,9 @@ void ConditionParser::advance()
     static const QRegularExpression number(QStringLiteral(R"(-?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)"));
     static const QRegularExpression word(QStringLiteral(R"(\w+)"));
     static const std::pair<QLatin1StringView, ConditionOp> comparisons[] = {
-        { QLatin1StringView("<="), ConditionOp::LessEqual },
-        { QLatin1StringView(">="), ConditionOp::GreaterEqual },
-        { QLatin1StringView("<>"), ConditionOp::NotEqual },
-        { QLatin1StringView("<"), ConditionOp::Less },
-        { QLatin1StringView(">"), ConditionOp::Greater },
-        { QLatin1StringView("="), ConditionOp::Equal },
+        {QLatin1StringView("<="), ConditionOp::LessEqual}, {QLatin1StringView(">="), ConditionOp::GreaterEqual},
+        {QLatin1StringView("<>"), ConditionOp::NotEqual},  {QLatin1StringView("<"), ConditionOp::Less},
+        {QLatin1StringView(">"), ConditionOp::Greater},    {QLatin1StringView("="), ConditionOp::Equal},
     };
 
     while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
@@ -305,8 +305,8 @@ void ConditionParser::advance()
         m_token.operand.text = text;
         return;
     }
-    const auto numeric
-        = number.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const auto numeric =
+        number.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (numeric.hasMatch()) {
         bool ok = false;
         m_token.operand.number = QLocale::c().toDouble(numeric.captured(), &ok);
@@ -319,8 +319,8 @@ void ConditionParser::advance()
     }
     if (readField(plainField))
         return;
-    const auto name
-        = word.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const auto name =
+        word.match(m_text, m_pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!name.hasMatch())
         fail();
     const QString found = name.captured();
@@ -378,9 +378,9 @@ namespace report {
 ParsedCondition parseCondition(const QString &text)
 {
     try {
-        return { ConditionParser(text).parse(), {} };
+        return {ConditionParser(text).parse(), {}};
     } catch (const ConditionError &e) {
-        return { {}, e.message };
+        return {{}, e.message};
     }
 }
 

@@ -38,7 +38,8 @@ ParsedText parseText(const QString &text);
 
 // One side of a comparison: the object's own value (Value), a field
 // reference, a number or a quoted text.
-struct Operand {
+struct Operand
+{
     enum class Kind { Value, Field, Number, Text };
     Kind kind = Kind::Value;
     QString dataset;
@@ -53,8 +54,10 @@ enum class ConditionOp { Or, And, Equal, NotEqual, Less, LessEqual, Greater, Gre
 // joined by "and" and "or" ("and" binds closer), in any letter case, with
 // brackets. Nodes refer to their two sides by index: a comparison to
 // operands, "and" and "or" to nodes.
-struct Condition {
-    struct Node {
+struct Condition
+{
+    struct Node
+    {
         ConditionOp op = ConditionOp::Equal;
         int left = 0;
         int right = 0;
@@ -64,7 +67,8 @@ struct Condition {
     int root = -1;
 };
 
-struct ParsedCondition {
+struct ParsedCondition
+{
     Condition condition;
     QString error; // empty when the whole text was read
 };

@@ -54,7 +54,7 @@ TableDataset threeSheets()
 {
     QList<QHash<QString, QString>> rows;
     for (int i = 0; i < 70; ++i) {
-        QHash<QString, QString> row { { "DT", QDate(2024, 4, 1).addDays(i).toString("yyyy/MM/dd") } };
+        QHash<QString, QString> row{{"DT", QDate(2024, 4, 1).addDays(i).toString("yyyy/MM/dd")}};
         for (int c = 0; c < readingFields.size(); ++c) {
             if ((i + c) % 7 != 3)
                 row.insert(readingFields.at(c), QString::number(60 + (i * 7 + c * 5) % 90));
@@ -77,7 +77,8 @@ QStringList reference(const QString &name)
 
 } // namespace
 
-class TestBpprPages : public QObject {
+class TestBpprPages : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -105,8 +106,8 @@ private slots:
             definition = *read.definition;
         }
         const TableDataset data = rows ? threeSheets() : records({});
-        const QStringList lines = pageLines(build(
-            definition, { { QStringLiteral("frxDBDataset1"), &data } }, {}, QDateTime(QDate(2024, 6, 30), QTime(9, 5))));
+        const QStringList lines = pageLines(build(definition, {{QStringLiteral("frxDBDataset1"), &data}}, {},
+                                                  QDateTime(QDate(2024, 6, 30), QTime(9, 5))));
         const QStringList expected = ::reference(reference);
         if (lines != expected) {
             // Left beside the test for a diff against the reference.

@@ -18,32 +18,56 @@ private slots:
         QTest::addColumn<QString>("value"); // the object's own
         QTest::addColumn<bool>("holds");
         QTest::addColumn<QString>("error");
-        QTest::newRow("at the limit") << "Value >= 135" << "135" << true << "";
-        QTest::newRow("below the limit") << "Value >= 135" << "134" << false << "";
-        QTest::newRow("decimal") << "Value > 59.5" << "59.8" << true << "";
-        QTest::newRow("negative") << "value<-1" << "-2" << true << "";
-        QTest::newRow("empty reading") << "Value < 135" << "" << false << "";
-        QTest::newRow("empty equals empty text") << "Value = ''" << "" << true << "";
-        QTest::newRow("text") << "Value <> 'a''b'" << "a'b" << false << "";
-        QTest::newRow("text not ordered") << "Value > 'a'" << "b" << false << "";
-        QTest::newRow("numbers as numbers") << "Value = 135" << " 135.0" << true << "";
-        QTest::newRow("field") << "<ds.\"A\"> >= 135" << "" << true << "";
-        QTest::newRow("field in square brackets") << "[ds.\"B\"] = 'x'" << "" << true << "";
-        QTest::newRow("bare field") << "ds.A <= 134" << "" << false << "";
-        QTest::newRow("and") << "(Value >= 135) and (<ds.\"A\"> < 200)" << "150" << true << "";
-        QTest::newRow("and, one side false") << "Value >= 135 AND Value < 140" << "150" << false << "";
-        QTest::newRow("or") << "Value >= 135 or <ds.\"B\"> = 'x'" << "1" << true << "";
-        QTest::newRow("and binds closer") << "Value = 1 or Value = 2 and Value = 3" << "1" << true << "";
-        QTest::newRow("brackets first") << "(Value = 1 or Value = 2) and Value = 3" << "1" << false << "";
-        QTest::newRow("no comparison") << "Value" << "1" << false << "条件を読めません: Value";
-        QTest::newRow("unknown word") << "Value >= Limit" << "1" << false << "条件を読めません";
-        QTest::newRow("open bracket") << "(Value = 1" << "1" << false << "条件を読めません";
-        QTest::newRow("open quote") << "Value = 'x" << "1" << false << "条件を読めません";
-        QTest::newRow("trailing text") << "Value = 1 1" << "1" << false << "条件を読めません";
+        QTest::newRow("at the limit") << "Value >= 135"
+                                      << "135" << true << "";
+        QTest::newRow("below the limit") << "Value >= 135"
+                                         << "134" << false << "";
+        QTest::newRow("decimal") << "Value > 59.5"
+                                 << "59.8" << true << "";
+        QTest::newRow("negative") << "value<-1"
+                                  << "-2" << true << "";
+        QTest::newRow("empty reading") << "Value < 135"
+                                       << "" << false << "";
+        QTest::newRow("empty equals empty text") << "Value = ''"
+                                                 << "" << true << "";
+        QTest::newRow("text") << "Value <> 'a''b'"
+                              << "a'b" << false << "";
+        QTest::newRow("text not ordered") << "Value > 'a'"
+                                          << "b" << false << "";
+        QTest::newRow("numbers as numbers") << "Value = 135"
+                                            << " 135.0" << true << "";
+        QTest::newRow("field") << "<ds.\"A\"> >= 135"
+                               << "" << true << "";
+        QTest::newRow("field in square brackets") << "[ds.\"B\"] = 'x'"
+                                                  << "" << true << "";
+        QTest::newRow("bare field") << "ds.A <= 134"
+                                    << "" << false << "";
+        QTest::newRow("and") << "(Value >= 135) and (<ds.\"A\"> < 200)"
+                             << "150" << true << "";
+        QTest::newRow("and, one side false") << "Value >= 135 AND Value < 140"
+                                             << "150" << false << "";
+        QTest::newRow("or") << "Value >= 135 or <ds.\"B\"> = 'x'"
+                            << "1" << true << "";
+        QTest::newRow("and binds closer") << "Value = 1 or Value = 2 and Value = 3"
+                                          << "1" << true << "";
+        QTest::newRow("brackets first") << "(Value = 1 or Value = 2) and Value = 3"
+                                        << "1" << false << "";
+        QTest::newRow("no comparison") << "Value"
+                                       << "1" << false << "条件を読めません: Value";
+        QTest::newRow("unknown word") << "Value >= Limit"
+                                      << "1" << false << "条件を読めません";
+        QTest::newRow("open bracket") << "(Value = 1"
+                                      << "1" << false << "条件を読めません";
+        QTest::newRow("open quote") << "Value = 'x"
+                                    << "1" << false << "条件を読めません";
+        QTest::newRow("trailing text") << "Value = 1 1"
+                                       << "1" << false << "条件を読めません";
         QTest::newRow("too deep") << QString(40, u'(') + "Value = 1" + QString(40, u')') << "1" << false
                                   << "条件を読めません";
-        QTest::newRow("unknown field") << "<ds.\"NOPE\"> = 1" << "1" << false << "不明なフィールド \"NOPE\"";
-        QTest::newRow("unknown dataset") << "<other.\"A\"> = 1" << "1" << false << "不明なデータセット \"other\"";
+        QTest::newRow("unknown field") << "<ds.\"NOPE\"> = 1"
+                                       << "1" << false << "不明なフィールド \"NOPE\"";
+        QTest::newRow("unknown dataset") << "<other.\"A\"> = 1"
+                                         << "1" << false << "不明なデータセット \"other\"";
     }
 
     void conditions()

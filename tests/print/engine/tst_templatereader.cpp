@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(page.bands.at(0).views.size(), 3);
         QCOMPARE(page.bands.at(1).kind, BandKind::PageFooter);
         QCOMPARE(page.bands.at(1).views.first().text, "[Page#]");
-        QCOMPARE(definition.unread, (QStringList { "ScriptText", "TfrxDialogPage (DialogPage1)" }));
+        QCOMPARE(definition.unread, (QStringList{"ScriptText", "TfrxDialogPage (DialogPage1)"}));
 
         QCOMPARE(viewOf(definition, 0, 0).kind, ViewKind::Picture);
         QCOMPARE(viewOf(definition, 0, 1).kind, ViewKind::Shape);
@@ -126,8 +126,8 @@ private slots:
         QFETCH(QString, element);
         QFETCH(QString, attributes);
         QFETCH(int, flags);
-        const ReadResult read
-            = readTemplate(reportTemplate(QStringLiteral("<%1 Name='B' Height='20' %2/>").arg(element, attributes)));
+        const ReadResult read =
+            readTemplate(reportTemplate(QStringLiteral("<%1 Name='B' Height='20' %2/>").arg(element, attributes)));
         QVERIFY2(read.definition, qPrintable(read.error));
         QVERIFY(read.definition->unread.isEmpty());
         const Band &band = read.definition->pages.first().bands.first();
@@ -170,7 +170,7 @@ private slots:
         const View &picture = viewOf(*read.definition, 0, 0);
         QCOMPARE(picture.kind, ViewKind::Picture);
         QCOMPARE(picture.picture, buffer.data());
-        QCOMPARE(picture.fit, (PictureFit { true, false, true }));
+        QCOMPARE(picture.fit, (PictureFit{true, false, true}));
     }
 
     void shapes_data()
@@ -227,8 +227,8 @@ private slots:
     {
         QFETCH(QString, memo);
         QFETCH(QString, condition);
-        const ReadResult read
-            = readTemplate(reportTemplate(QStringLiteral("<TfrxMasterData Name='D'>%1</TfrxMasterData>").arg(memo)));
+        const ReadResult read =
+            readTemplate(reportTemplate(QStringLiteral("<TfrxMasterData Name='D'>%1</TfrxMasterData>").arg(memo)));
         QVERIFY2(read.definition, qPrintable(read.error));
         const View &view = viewOf(*read.definition, 0, 0);
         QCOMPARE(view.highlights.size(), condition.isEmpty() ? 0 : 1);
@@ -247,24 +247,24 @@ private slots:
         QTest::newRow("chart in a band") << reportTemplate(
             "<TfrxMasterData Name='D'><TfrxChartView Name='Chart1'><Series/></TfrxChartView>"
             "<TfrxMemoView Name='M'/></TfrxMasterData>")
-                                         << QStringList { "TfrxChartView (Chart1)" };
+                                         << QStringList{"TfrxChartView (Chart1)"};
         QTest::newRow("band kind") << reportTemplate("<TfrxColumnHeader Name='CH1'><TfrxMemoView Name='M'/>"
                                                      "</TfrxColumnHeader><TfrxMasterData Name='D'/>")
-                                   << QStringList { "TfrxColumnHeader (CH1)" };
+                                   << QStringList{"TfrxColumnHeader (CH1)"};
         QTest::newRow("shape kind") << reportTemplate("<TfrxMasterData Name='D'><TfrxShapeView Name='S' "
                                                       "Shape='skTriangle'/></TfrxMasterData>")
-                                    << QStringList { "TfrxShapeView (S) skTriangle" };
+                                    << QStringList{"TfrxShapeView (S) skTriangle"};
         QTest::newRow("object on the page")
-            << reportTemplate("<TfrxMemoView Name='Loose'/>") << QStringList { "TfrxMemoView (Loose)" };
+            << reportTemplate("<TfrxMemoView Name='Loose'/>") << QStringList{"TfrxMemoView (Loose)"};
         QTest::newRow("script") << QByteArray("<TfrxReport ScriptText.Text='begin&#13;&#10;  ShowMessage(1);&#13;&#10;"
                                               "end.'><TfrxReportPage/></TfrxReport>")
-                                << QStringList { "ScriptText" };
+                                << QStringList{"ScriptText"};
         QTest::newRow("empty script") << QByteArray("<TfrxReport ScriptText.Text='begin&#13;&#10;&#13;&#10;end.'>"
                                                     "<TfrxReportPage/><Variables/><TfrxDataPage/></TfrxReport>")
                                       << QStringList();
         QTest::newRow("dialog page") << QByteArray(
             "<TfrxReport><TfrxDialogPage Name='D'/><TfrxReportPage/></TfrxReport>")
-                                     << QStringList { "TfrxDialogPage (D)" };
+                                     << QStringList{"TfrxDialogPage (D)"};
     }
 
     void unreadElements()
