@@ -512,7 +512,7 @@ void TestStore::numbersOutsideTheirRangeAreRefused()
         QVERIFY2(store.rejection().contains(column) && store.rejection().contains(value),
                  qPrintable(store.rejection()));
         QVERIFY(!store.uexSql());
-        QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{SampleRow});
+        QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
         return;
     }
     QVERIFY(store.uexSql());

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QTest>
 
 #include "EngineTestSupport.h"
