@@ -14,6 +14,7 @@
 #include "export/CsvImport.h"
 #include "print/PrintPage.h"
 #include "print/engine/Fonts.h"
+#include "store/RecordFields.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -54,57 +55,15 @@ bool isWindowFocusReason(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// The grids' titles by field; the record number, first in the record list,
-// has no title of its own and shows last.
-const QStringList EntryGridTitles = {
-    QString(),
-    QStringLiteral("日付"),
-    QStringLiteral("朝1高"),
-    QStringLiteral("1抵"),
-    QStringLiteral("1脈"),
-    QStringLiteral("朝2高"),
-    QStringLiteral("2抵"),
-    QStringLiteral("2脈"),
-    QStringLiteral("夕1高"),
-    QStringLiteral("1抵"),
-    QStringLiteral("1脈"),
-    QStringLiteral("夕2高"),
-    QStringLiteral("2抵"),
-    QStringLiteral("2脈"),
-    QStringLiteral("体重"),
-    QStringLiteral("症1"),
-    QStringLiteral("症2"),
-    QStringLiteral("症3"),
-    QStringLiteral("薬朝"),
-    QStringLiteral("薬昼"),
-    QStringLiteral("薬夜"),
-    QStringLiteral("メモ"),
-};
-
-const QStringList PrintGridTitles = {
-    QString(),
-    QStringLiteral("日付"),
-    QStringLiteral("朝1高"),
-    QStringLiteral("1低"),
-    QStringLiteral("1脈"),
-    QStringLiteral("朝2高"),
-    QStringLiteral("2低"),
-    QStringLiteral("2脈"),
-    QStringLiteral("夕1高"),
-    QStringLiteral("1低"),
-    QStringLiteral("1脈"),
-    QStringLiteral("夕2高"),
-    QStringLiteral("2低"),
-    QStringLiteral("2脈"),
-    QStringLiteral("体重"),
-    QStringLiteral("症1"),
-    QStringLiteral("症2"),
-    QStringLiteral("症3"),
-    QStringLiteral("薬朝"),
-    QStringLiteral("薬昼"),
-    QStringLiteral("薬夕"),
-    QStringLiteral("メモ"),
-};
+// The grids' titles by field, from the record description; the record
+// number, first in the record list, has no title of its own and shows last.
+QStringList gridTitles(const char16_t *RecordField::*title)
+{
+    QStringList titles;
+    for (const RecordField &field : RecordFields::all())
+        titles.append(QString::fromUtf16(field.*title));
+    return titles;
+}
 
 } // namespace
 
@@ -136,8 +95,8 @@ TBPLGF::TBPLGF(QWidget *parent)
     };
     for (const char *name : ControlsBeforeFields)
         appendControl(name);
-    for (const EntryField &field : entryFields())
-        appendControl(field.name);
+    for (const RecordField &field : RecordFields::values())
+        appendControl(field.control);
     for (const char *name : ControlsAfterFields)
         appendControl(name);
     for (const QString &name : DoctorPageWidget::controlNames())
@@ -161,8 +120,8 @@ TBPLGF::TBPLGF(QWidget *parent)
     });
     pcDrawTab();
 
-    setUpGrid(ui->dgpa, EntryGridTitles, ui->p01dtE);
-    setUpGrid(ui->dgpc, PrintGridTitles, ui->pc1dt2E);
+    setUpGrid(ui->dgpa, gridTitles(&RecordField::entryTitle), ui->p01dtE);
+    setUpGrid(ui->dgpc, gridTitles(&RecordField::printTitle), ui->pc1dt2E);
     connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
     connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::layOutColumns);
 }

@@ -1,6 +1,7 @@
 #include "doctor/DoctorFigures.h"
 
 #include "entry/steppers/Clock.h"
+#include "store/RecordFields.h"
 
 #include <cmath>
 #include <numeric>
@@ -19,11 +20,10 @@ constexpr int SymptomColumn = WeightColumn + 1;
 constexpr int MedicationColumn = SymptomColumn + 3;
 constexpr int RowSize = MedicationColumn + 3;
 
-// Plausible values in hundredths: readings 20 to 300, weights 10 to 300.
+// Plausible values in hundredths, as the record description sets them.
 constexpr qint64 Hundred = 100;
-constexpr qint64 LowestReading = 20 * Hundred;
-constexpr qint64 LowestWeight = 10 * Hundred;
-constexpr qint64 Highest = 300 * Hundred;
+const PlausibleRange ReadingRange = *RecordFields::plausibleRange(RecordField::Kind::Reading);
+const PlausibleRange WeightRange = *RecordFields::plausibleRange(RecordField::Kind::Weight);
 
 const QString Circle = QStringLiteral("○");
 const QString Cross = QStringLiteral("×");
@@ -93,14 +93,16 @@ RowValues parseRow(const QStringList &row)
     for (int i = 0; i < int(values.readings.size()); ++i) {
         const Value kind = parseHundredths(row.at(ReadingColumn + i), values.readings[size_t(i)]);
         const qint64 v = values.readings[size_t(i)];
-        const bool plausible = kind == Value::Number && v >= LowestReading && v <= Highest;
+        const bool plausible =
+            kind == Value::Number && v >= ReadingRange.min * Hundred && v <= ReadingRange.max * Hundred;
         values.hasReading[size_t(i)] = plausible;
         values.anyReading = values.anyReading || plausible;
         if (kind != Value::Empty && !plausible)
             ++values.badValues;
     }
     const Value weight = parseHundredths(row.at(WeightColumn), values.weight);
-    values.hasWeight = weight == Value::Number && values.weight >= LowestWeight && values.weight <= Highest;
+    values.hasWeight = weight == Value::Number && values.weight >= WeightRange.min * Hundred
+        && values.weight <= WeightRange.max * Hundred;
     if (weight != Value::Empty && !values.hasWeight)
         ++values.badValues;
     for (int column = SymptomColumn; column < RowSize; ++column)
@@ -210,13 +212,15 @@ bool DayFigures::isHigh(Occasion occasion) const
 
 const QStringList &DoctorFigures::columns()
 {
-    static const QStringList names = {
-        QStringLiteral("KA1H"), QStringLiteral("KA1L"), QStringLiteral("KA1M"), QStringLiteral("KA2H"),
-        QStringLiteral("KA2L"), QStringLiteral("KA2M"), QStringLiteral("KY1H"), QStringLiteral("KY1L"),
-        QStringLiteral("KY1M"), QStringLiteral("KY2H"), QStringLiteral("KY2L"), QStringLiteral("KY2M"),
-        QStringLiteral("TG"),   QStringLiteral("SJ1"),  QStringLiteral("SJ2"),  QStringLiteral("SJ3"),
-        QStringLiteral("FYA"),  QStringLiteral("FYH"),  QStringLiteral("FYY"),
-    };
+    // Every value of the record description but the memo, in stored order.
+    static const QStringList names = [] {
+        QStringList out;
+        for (const RecordField &field : RecordFields::values()) {
+            if (field.kind != RecordField::Kind::Memo)
+                out.append(field.columnName());
+        }
+        return out;
+    }();
     return names;
 }
 

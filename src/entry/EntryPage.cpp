@@ -33,8 +33,8 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader
       m_mode(child<QLabel>(root, "p02ModL")),
       m_firstLoad(child<QLabel>(root, "p01selL"))
 {
-    for (const EntryField &field : entryFields())
-        m_values.append(child<QLineEdit>(root, field.name));
+    for (const RecordField &field : RecordFields::values())
+        m_values.append(child<QLineEdit>(root, field.control));
     // Whoever reloads the list, the page shows its day again.
     m_loader.addListener([this] { showReloaded(); });
 }
@@ -175,9 +175,8 @@ void EntryPage::load()
     m_cnt->setText(m_list.text(QStringLiteral("CNT")));
     m_mode->setText(QString::fromUtf16(EntryText::Modify));
     m_date->setText(m_list.text(QStringLiteral("DT")));
-    const auto fields = entryFields();
     for (int i = 0; i < m_values.size(); ++i)
-        m_values.at(i)->setText(m_list.text(QLatin1String(fields[i].column)));
+        m_values.at(i)->setText(m_list.text(entryRecord(i).columnName()));
     if (m_firstLoad->text() == QLatin1String("s"))
         udsel();
 }
@@ -310,7 +309,7 @@ QString EntryPage::startValue(int index)
     const EntryField &field = entryFields()[index];
     QString value;
     if (field.start == EntryField::Start::Previous)
-        value = previousValue(QLatin1String(field.column)).value_or(QString());
+        value = previousValue(entryRecord(index).columnName()).value_or(QString());
     else if (field.start == EntryField::Start::OtherField)
         value = m_values.at(field.startField)->text();
     if (value.isEmpty() && field.constant)
@@ -356,7 +355,7 @@ void EntryPage::stepValue(int index, int key)
         Steppers::ucJt(text, key);
         break;
     case EntryField::Step::Memo:
-        if (const auto memo = previousValue(QLatin1String(field.column)))
+        if (const auto memo = previousValue(entryRecord(index).columnName()))
             text = *memo;
         break;
     }

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Notifier.h"
 #include "core/ValueRanges.h"
+#include "store/RecordFields.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -37,12 +38,6 @@ bool isDecimalNumber(const QString &s)
     return digit;
 }
 
-// The columns of the record table that the program reads and writes.
-const char *const RecordColumns[] = {
-    "CNT",  "DT",   "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
-    "KY2H", "KY2L", "KY2M", "TG",   "SJ1",  "SJ2",  "SJ3",  "FYA",  "FYH",  "FYY",  "MEM",
-};
-
 // A start-up step that fails names the file and the step, gives the
 // driver's text and tells the person what to do.
 template<typename Step>
@@ -57,11 +52,12 @@ void startStep(const QString &failure, Step &&step)
     }
 }
 
-// The range a number of the record table must lie in: the record number
-// in 64 bits, the weight in the one-decimal stepper's range, every other
-// number (the readings) in the whole-number stepper's range. A value past it
-// would be stored as a real number such as 1.0e+20, or as Inf, which no
-// later save of the day accepts again.
+// The range a number of the record table must lie in when the record
+// description sets none (readings and the weight have plausible ranges):
+// the record number in 64 bits, a number the description does not know in
+// the whole-number stepper's range. A value past it would be stored as a
+// real number such as 1.0e+20, or as Inf, which no later save of the day
+// accepts again.
 struct NumberRange
 {
     qint64 min;
@@ -69,12 +65,10 @@ struct NumberRange
     int decimals;
 };
 
-NumberRange numberRange(const QString &column)
+NumberRange numberRange(const RecordField *field)
 {
-    if (column == QLatin1String("CNT"))
+    if (field && field->kind == RecordField::Kind::RecordNumber)
         return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0};
-    if (column == QLatin1String("TG"))
-        return {ValueRanges::TenthsMin, ValueRanges::TenthsMax, 1};
     return {ValueRanges::WholeMin, ValueRanges::WholeMax, 0};
 }
 
@@ -200,13 +194,10 @@ void Store::ensureRecordTable()
 
 void Store::insertSampleRow()
 {
-    static const char16_t *const sample[] = {
-        u"1", u"記入例", u"140", u"80",   u"60", u"", u"", u"",  u"", u"", u"",
-        u"",  u"",       u"",    u"59.8", u"○",  u"", u"", u"○", u"", u"", u"記入例",
-    };
     startStep(QStringLiteral("に記入例を書き込めませんでした。"), [this] {
-        for (int i = 0; i < int(std::size(sample)); ++i)
-            sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
+        const auto fields = RecordFields::all();
+        for (int i = 0; i < int(fields.size()); ++i)
+            sa(FirstValueSlot + i) = QString::fromUtf16(fields[i].sample);
         stnm = RecordTable;
         ucSql(2);
         if (!uexSql())
@@ -226,9 +217,7 @@ void Store::checkDictionary()
         QStringList described;
         for (const DictColumn &column : std::as_const(m_dm.qst))
             described.append(column.name.toUpper());
-        QStringList columns;
-        for (const char *name : RecordColumns)
-            columns.append(QLatin1String(name));
+        QStringList columns = RecordFields::columnNames();
         if (tableExists()) {
             m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info('") + stnm + QStringLiteral("')"));
             while (m_dm.qw.next()) {
@@ -251,7 +240,8 @@ void Store::checkDictionary()
                 throw broken(QStringLiteral("列 %1 の行は記録テーブルにない列です。").arg(column.name));
             if (!column.isText())
                 continue;
-            const int least = name == QLatin1String("DT") ? 10 : 1;
+            const RecordField *field = RecordFields::find(name);
+            const int least = field && field->kind == RecordField::Kind::Date ? 10 : 1;
             bool ok = false;
             const int length = column.length.toInt(&ok);
             if (!ok || length < least)
@@ -428,15 +418,24 @@ bool Store::convertSlot9(const DictColumn &column)
     sa(7) = column.kind;
     if (column.isText())
         return ucNul(value, 2, column.length.toInt());
+    // Messages name the field as the page does.
+    const RecordField *field = RecordFields::find(column.name);
+    const QString name = field ? field->pageName() : column.name;
+    if (field) {
+        if (const std::optional<QString> reason = RecordFields::implausible(*field, value)) {
+            m_rejection = *reason;
+            return false;
+        }
+    }
     const QString typed = value;
     if (!ucNul(value, 1, 0)) {
-        m_rejection = QStringLiteral("%1 の値 '%2' は数値ではありません").arg(column.name, value);
+        m_rejection = QStringLiteral("%1 の値 %2 は数値ではありません").arg(name, typed);
         return false;
     }
-    const NumberRange range = numberRange(column.name);
+    const NumberRange range = numberRange(field);
     if (!typed.isEmpty() && !withinRange(typed, range)) {
-        m_rejection = QStringLiteral("%1 の値 '%2' は範囲外です(%3 から %4 まで)")
-                          .arg(column.name, typed, ValueRanges::boundText(range.min, range.decimals),
+        m_rejection = QStringLiteral("%1 の値 %2 は範囲外です(%3 から %4 まで)")
+                          .arg(name, typed, ValueRanges::boundText(range.min, range.decimals),
                                ValueRanges::boundText(range.max, range.decimals));
         return false;
     }
