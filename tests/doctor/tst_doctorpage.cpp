@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
@@ -32,8 +34,7 @@ const QString Yellow = QColor(255, 255, 0).name();
 // row must not count.
 QStringList fourWeeks()
 {
-    QStringList rows{u"1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"_s,
-                     WindowHarness::row(2, u"2024/04/12"_s, u"KA1H=200 KA1L=120"_s)};
+    QStringList rows{RecordRows::sample, WindowHarness::row(2, u"2024/04/12"_s, u"KA1H=200 KA1L=120"_s)};
     for (int i = 0; i < 28; ++i) {
         const QString date = QDate(2024, 4, 13).addDays(i).toString(u"yyyy/MM/dd"_s);
         const QString morning =
