@@ -61,7 +61,7 @@ bool isWindowFocusReason(Qt::FocusReason reason)
 
 // What a character typed on the tab strip or a grid shows instead of
 // vanishing.
-constexpr char16_t NoFieldHint[] = u"ここでは入力できません。Tab キーで入力欄へ移ってください";
+constexpr char16_t NoFieldHint[] = u"ここでは入力できません。Tabキーで入力欄へ移ってください";
 
 // The grids' titles by field, from the record description; the record
 // number, first in the record list, has no title of its own and shows last.

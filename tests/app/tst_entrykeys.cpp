@@ -17,6 +17,7 @@
 //   name=text   type the text over the field's text
 //   Up Down S+Up S+Down KS+Down Ret Enter Esc Tab C+Tab CS+Tab C+PgDn C+PgUp C+Del
 //               a key to the focused control (S+ Shift, K keypad, C+ Ctrl)
+//   Digit5      the key 5, which types a character
 //   Yes         the next question is answered はい (otherwise いいえ)
 class TestEntryKeys : public QObject
 {
@@ -74,6 +75,7 @@ const KeyWord Keys[] = {
     {"C+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
     {"C+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
     {"C+Del", Qt::Key_Delete, Qt::ControlModifier},
+    {"Digit5", Qt::Key_5, Qt::NoModifier},
 };
 
 // Today with readings, and a gap of two days before it.
@@ -364,6 +366,14 @@ void TestEntryKeys::script_data()
         << todayWithReadings() << "@p01dtE p01dtE=2024/03/01 C+Tab CS+Tab Tab"
         << "p01dtE"
         << "p01dtE=2024/03/01 p01cntL= p02ModL=新規 p201ka1hE= p213tgE=" << none << none;
+    QTest::newRow("a character typed in the grid is a hint, not a search")
+        << todayWithReadings() << "@p201ka1hE Esc Digit5"
+        << "dgpa"
+        << "a0P=ここでは入力できません。Tabキーで入力欄へ移ってください cursor=2024/05/10" << none << none;
+    QTest::newRow("a character typed on the tab strip is a hint")
+        << todayWithReadings() << "@p01dtE Esc Digit5"
+        << "pc"
+        << "a0P=ここでは入力できません。Tabキーで入力欄へ移ってください p01dtE=2024/05/10" << none << none;
     QTest::newRow("a page switch by keyboard goes to the tab strip")
         << todayWithReadings() << "@p201ka1hE p201ka1hE=150 C+PgDn C+PgUp"
         << "pc"
