@@ -468,6 +468,8 @@ void TBPLGF::connectDoctorPage()
     } dates[] = {
         {"pd1dt1E", &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
         {"pd1dt2E", &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
+        {"pd1nmE", &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown},
+        {"pd1tgE", &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown},
     };
     for (const auto &date : dates) {
         auto *field = m_doctorPage->findChild<FieldEdit *>(QLatin1String(date.name));
