@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
@@ -286,7 +287,7 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     });
     h.focus("pd1prtB");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
     QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
 
@@ -325,12 +326,13 @@ void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
         tabs(h)->setCurrentIndex(page);
         h.focus("pc");
         QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
-        QTest::qWait(50);
+        QVERIFY(Waits::pastAccessKeyClick());
         QCOMPARE(h.modals().count(), 0);
     }
     showDoctorPage(h);
     QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}),
+                              Waits::Deadline);
 }
 
 QTEST_MAIN(TestDoctorPage)
