@@ -89,7 +89,7 @@ QStringList todayWithReadings()
 
 // Runs the script. After every Return in a field that saves, unless a
 // message told why not, the stored record of the page's number must be
-// exactly what the page shows.
+// exactly what the page showed before the Return.
 void run(WindowHarness &h, const QString &script)
 {
     for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -114,12 +114,13 @@ void run(WindowHarness &h, const QString &script)
         QVERIFY2(key != std::end(Keys), qPrintable(word));
         const QString from = h.focusedName();
         const int told = h.modals().count();
+        const QString page = h.pageRow();
+        const QString cnt = h.text("p01cntL");
         h.keyToFocused(key->key, key->mods);
         if (key->key != Qt::Key_Return && key->key != Qt::Key_Enter)
             continue;
-        // A day without a record that is still empty stores nothing.
-        if (SavingFields.contains(from) && h.modals().count() == told && !h.text("p01cntL").isEmpty())
-            QCOMPARE(h.storedRow(h.text("p01cntL").toInt()), h.pageRow());
+        if (SavingFields.contains(from) && !cnt.isEmpty() && h.modals().count() == told)
+            QCOMPARE(h.storedRow(cnt.toInt()), page);
     }
 }
 
@@ -462,8 +463,8 @@ void TestEntryKeys::script()
 }
 
 // Walks today's page by Return from the first reading to the memo, typing a
-// value into each field first: after each saving Return the stored record
-// is the page, values that travel through other forms included.
+// value into each field first: after each saving Return today's record
+// holds every value typed so far, in its stored form, and nothing after it.
 void TestEntryKeys::everySaveStoresThePage()
 {
     const QStringList values = {
@@ -473,27 +474,32 @@ void TestEntryKeys::everySaveStoresThePage()
         QStringLiteral("065.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("他"),
         QStringLiteral("○"),     QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
     };
+    const QStringList stored =
+        QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|他|○|×||it's 'quoted'")
+            .split(QLatin1Char('|'));
     WindowHarness h;
     h.seed(threeDays());
     h.start();
     int saves = 0;
-    for (const QString &value : values) {
+    for (int i = 0; i < values.size(); ++i) {
         const QString field = h.focusedName();
-        h.type(field.toLatin1().constData(), value);
+        h.type(field.toLatin1().constData(), values.at(i));
         const QStringList before = h.storedRows();
         h.keyToFocused(Qt::Key_Return);
         QCOMPARE(h.modals().count(), 0);
         if (SavingFields.contains(field)) {
             ++saves;
-            QCOMPARE(h.storedRow(h.text("p01cntL").toInt()), h.pageRow());
+            QStringList expected = stored;
+            for (qsizetype k = 3 + i; k < expected.size(); ++k)
+                expected[k].clear();
+            QCOMPARE(h.storedRow(4), expected.join(QLatin1Char('|')));
         } else {
             QCOMPARE(h.storedRows(), before);
         }
     }
     QCOMPARE(saves, 16);
     QCOMPARE(h.focusedName(), QStringLiteral("p01dtE"));
-    QCOMPARE(h.storedRow(4),
-             QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|他|○|×||it's 'quoted'"));
+    QCOMPARE(h.storedRow(4), stored.join(QLatin1Char('|')));
     QCOMPARE(h.storedRows().size(), 4);
 }
 

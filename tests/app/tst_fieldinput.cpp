@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
-
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
@@ -246,7 +246,8 @@ void TestFieldInput::altKeyThatIsNoCommandTypesNothing()
     const int row = h.window().recordList().currentRow();
 
     h.keyToFocused(key, Qt::KeyboardModifiers(mods));
-    QTest::qWait(300); // an access key clicks after a short delay
+    // Had a button taken the key, its click lands after a delay.
+    QVERIFY(Waits::pastAccessKeyClick());
 
     QVERIFY(h.window().isVisible());
     QCOMPARE(h.focusedName(), control);

@@ -2,6 +2,7 @@
 
 #include "RecordRows.h"
 #include "TestPaths.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "print/PageView.h"
 #include "print/PrintPage.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QSpinBox>
@@ -59,7 +61,7 @@ ReportPreview *previewOf(QWidget *modal)
     if (preview) {
         // Shortcuts go to the active window.
         QApplication::setActiveWindow(preview);
-        if (!QTest::qWaitForWindowActive(preview))
+        if (!QTest::qWaitForWindowActive(preview, Waits::Deadline))
             qWarning("the preview is not the active window");
     }
     return preview;
@@ -423,7 +425,7 @@ void TestPrintPage::printDialogPrintsOrTellsWhyNot()
             dialog->accept();
         });
         qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     };
 
     const QString pdf = h.dir().file(QStringLiteral("printed.pdf"));
@@ -487,7 +489,7 @@ void TestPrintPage::previewShowsEveryPageOfALongRange()
     int previewPages = -1;
     h.modals().push([&](QWidget *modal) {
         auto *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         previewPages = preview->view()->pageCount();
         QCOMPARE(counter(preview), QStringLiteral("1 / %1").arg(previewPages));
         preview->reject();
@@ -540,7 +542,7 @@ void TestPrintPage::templateFileIsReadAtEveryClick()
 
     h.modals().clear();
     button->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     const QStringList texts = h.modals().texts();
     if (!title.isEmpty()) {
         QCOMPARE(texts, (QStringList{Preview, PrintDialog}));
@@ -587,11 +589,11 @@ void TestPrintPage::accessKeyPrintsOnlyOnItsPage()
     WindowHarness h;
     h.start();
     QTest::keyClick(&h.window(), Qt::Key_P, Qt::AltModifier);
-    QTest::qWait(50);
+    QVERIFY(Waits::pastAccessKeyClick());
     QCOMPARE(h.modals().count(), 0);
     showPrintPage(h);
     QTest::keyClick(&h.window(), Qt::Key_P, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{Preview, PrintDialog}), Waits::Deadline);
 }
 
 void TestPrintPage::previewCommandsFromButtonsAndKeys_data()
@@ -638,7 +640,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
         h.modals().push([&](QWidget *modal) {
             ReportPreview *preview = previewOf(modal);
             QVERIFY(preview);
-            QTRY_VERIFY(!building(preview));
+            QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
             PageView *view = preview->view();
             QCOMPARE(view->pageCount(), 6);
             auto *number = preview->findChild<QSpinBox *>(u"pageNumberBox"_s);
@@ -680,7 +682,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
             press(preview, view, Qt::Key_Escape);
         });
         qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
         // Escape closed the preview; the print dialog followed.
         QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
     }
@@ -696,7 +698,7 @@ void TestPrintPage::findShowsTheNextMatch()
     QString notFound;
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         PageView *view = preview->view();
         auto *field = preview->findChild<QLineEdit *>(u"findField"_s);
         press(preview, view, Qt::Key_F, Qt::ControlModifier);
@@ -735,14 +737,14 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
     const QString printed = h.dir().file(u"printed.pdf"_s);
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         ModalCatcher inner;
         inner.push([&](QWidget *dialog) {
             qobject_cast<QFileDialog *>(dialog)->selectFile(saved);
             qobject_cast<QDialog *>(dialog)->accept();
         });
         press(preview, preview->view(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(QFile::exists(saved));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), Waits::Deadline);
         preview->reject();
     });
     h.modals().push([&](QWidget *modal) {
@@ -752,7 +754,7 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
         dialog->accept();
     });
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
 
     const QString text = pdfText(saved);
     QVERIFY2(text.contains(u"m2024/02/19"_s) && text.contains(u"平均"_s), qPrintable(text));
@@ -770,8 +772,10 @@ void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
     showPrintPage(h);
     bool wasBuilding = false;
     int shown = 0;
+    QPointer<ReportPreview> shownPreview;
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
+        shownPreview = preview;
         // The preview is there with its first pages while the rest are built.
         wasBuilding = building(preview);
         shown = preview->view()->pageCount();
@@ -784,7 +788,9 @@ void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
     // Not whole: no print dialog, and the pages are gone.
     QCOMPARE(h.modals().texts(), QStringList{Preview});
     QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
-    QTest::qWait(100);
+    // Nothing builds on: the preview that built them is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(shownPreview.isNull(), Waits::Deadline);
+    QVERIFY(h.modals().settle());
     QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
 }
 
@@ -840,7 +846,7 @@ void TestPrintPage::expressionErrorBoxShowsTwentyLinesAndTheCount()
     edited.close();
 
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     const QStringList texts = h.modals().texts();
     QCOMPARE(texts.size(), 3);
     const QStringList lines = texts.first().split(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "store/RecordList.h"
@@ -558,13 +559,13 @@ void TestWindow::keysOnButtons()
 
     const QString csv = h.dir().file(QStringLiteral("血圧/CSV/血圧.CSV"));
     if (effect == QLatin1String("closed")) {
-        QTRY_VERIFY(!h.window().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!h.window().isVisible(), Waits::Deadline);
     } else if (effect == QLatin1String("exported")) {
-        QTRY_COMPARE(h.modals().count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
         QVERIFY(QFile::exists(csv));
     } else {
-        // An access key clicks after a short delay; give it the time.
-        QTest::qWait(300);
+        // Had a button taken the key, its click lands after a delay.
+        QVERIFY(Waits::pastAccessKeyClick());
         QVERIFY(h.window().isVisible());
         QCOMPARE(h.modals().count(), 0);
         QVERIFY(!QFile::exists(csv));

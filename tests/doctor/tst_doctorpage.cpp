@@ -1,7 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
-
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
@@ -335,7 +335,7 @@ QString printSummary(WindowHarness &h, QString *offered = nullptr)
     });
     h.focus("pd1prtB");
     h.keyToFocused(Qt::Key_Return);
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000))
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, Waits::Deadline))
         return QString();
     QProcess text;
     text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
@@ -560,12 +560,13 @@ void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
         tabs(h)->setCurrentIndex(page);
         h.focus("pc");
         QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
-        QTest::qWait(50);
+        QVERIFY(Waits::pastAccessKeyClick());
         QCOMPARE(h.modals().count(), 0);
     }
     showDoctorPage(h);
     QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}),
+                              Waits::Deadline);
 }
 
 QTEST_MAIN(TestDoctorPage)

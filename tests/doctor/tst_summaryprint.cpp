@@ -55,15 +55,19 @@ void TestSummaryPrint::pagesFollowTheTableOfDays_data()
 {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("pages");
-    QTest::newRow("four weeks: one page") << 28 << 1;
-    QTest::newRow("a quarter: two pages") << 91 << 2;
-    QTest::newRow("a year: four pages") << 365 << 4;
+    // The chart's date labels: at most eight, a week apart for four weeks,
+    // two weeks for a quarter, eight weeks for a year.
+    QTest::addColumn<int>("labels");
+    QTest::newRow("four weeks: one page") << 28 << 1 << 4;
+    QTest::newRow("a quarter: two pages") << 91 << 2 << 7;
+    QTest::newRow("a year: four pages") << 365 << 4 << 7;
 }
 
 void TestSummaryPrint::pagesFollowTheTableOfDays()
 {
     QFETCH(int, days);
     QFETCH(int, pages);
+    QFETCH(int, labels);
     const QDate first(2024, 12, 20);
     QList<QStringList> rows;
     for (int d = 0; d < days; ++d)
@@ -88,7 +92,7 @@ void TestSummaryPrint::pagesFollowTheTableOfDays()
         }
     }
     // The chart's date labels are dates too: only the first page has them.
-    QCOMPARE(dayRows - int(figures.dateLabels().size()), days);
+    QCOMPARE(dayRows, days + labels);
     QVERIFY(texts(sheets.first()).contains(u"2024/12/20"_s));
 }
 

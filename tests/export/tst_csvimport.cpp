@@ -14,7 +14,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,23 +208,32 @@ void TestCsvImport::roundTrip()
 void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("memo"); // the memo the record holds
 
     const QString text = line(QStringLiteral("2024/05/01"), EncodedValues);
+    const QString memo = EncodedValues.last().second;
     const QByteArray utf8 = text.toUtf8();
-    QTest::newRow("code page 932, CR LF") << cp932({text});
-    QTest::newRow("code page 932, LF") << cp932({text}).replace("\r\n", "\n");
-    QTest::newRow("code page 932, no end on the last line") << cp932({text}).chopped(2);
-    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF" + utf8 + "\r\n");
-    QTest::newRow("UTF-8 without a mark, LF") << QByteArray(utf8 + "\n");
+    QTest::newRow("code page 932, CR LF") << cp932({text}) << memo;
+    QTest::newRow("code page 932, LF") << cp932({text}).replace("\r\n", "\n") << memo;
+    QTest::newRow("code page 932, no end on the last line") << cp932({text}).chopped(2) << memo;
+    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF" + utf8 + "\r\n") << memo;
+    QTest::newRow("UTF-8 without a mark, LF") << QByteArray(utf8 + "\n") << memo;
+    // Characters of code page 932 that plain Shift_JIS has not.
+    QTest::newRow("code page 932 beyond Shift_JIS")
+        << cp932({text}).replace(cp932({memo}).chopped(2), "\x81\x60\x81\x7C\x87\x40\x87\x8A\x81\x61")
+        << QStringLiteral("～－①㈱∥");
 }
 
 // The same line in every form the reader accepts gives the same record.
 void TestCsvImport::encodings()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, memo);
+    Values values = EncodedValues;
+    values.last().second = memo;
     Log log;
     QCOMPARE(log.importBytes(bytes).added, 1);
-    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), EncodedValues)}));
+    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), values)}));
 }
 
 void TestCsvImport::mergeByDate()
@@ -228,6 +242,10 @@ void TestCsvImport::mergeByDate()
     log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, TG) values (2, '2024/05/01', 120, 60.0)"));
     log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (3, '2024/05/02')"));
     log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, MEM) values (7, '2024/05/03', 130, '家')"));
+    // A day stored twice, its later record written first: a line meets the
+    // day's first record by number, here the empty one.
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (5, '2024/05/04', 125)"));
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (4, '2024/05/04')"));
     const QStringList before = log.rows();
 
     const QByteArray file = cp932({
@@ -242,9 +260,10 @@ void TestCsvImport::mergeByDate()
         // A day twice in the file: the first line made it, the second finds it.
         line(QStringLiteral("2024/05/10"), {{"KA1H", "199"}}, 45),
         line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
+        line(QStringLiteral("2024/05/04"), {{"KA1H", "125"}}, 47),
     });
     const CsvImportResult result = log.importBytes(file);
-    QCOMPARE(result.added, 3);
+    QCOMPARE(result.added, 4);
     QCOMPARE(result.alike, 2);
     QCOMPARE(result.differing, 2);
     QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
@@ -255,7 +274,9 @@ void TestCsvImport::mergeByDate()
                  before.at(0),
                  before.at(1),
                  row(3, QStringLiteral("2024/05/02"), DayTwo),
-                 before.at(3),
+                 row(4, QStringLiteral("2024/05/04"), {{"KA1H", "125"}}),
+                 row(5, QStringLiteral("2024/05/04"), {{"KA1H", "125"}}),
+                 row(7, QStringLiteral("2024/05/03"), {{"KA1H", "130"}, {"MEM", "家"}}),
                  row(8, QStringLiteral("2024/05/10"), {{"KA1H", "111"}}),
                  row(9, QStringLiteral("2024/05/09"), {{"KA1H", "112"}}),
              }));
@@ -371,7 +392,8 @@ void TestCsvImport::badFiles_data()
     QTest::newRow("empty file") << "empty" << QStringLiteral("空です");
     QTest::newRow("directory") << "directory" << QStringLiteral("ファイルではありません");
     QTest::newRow("missing file") << "missing" << QStringLiteral("in.csv");
-    QTest::newRow("unreadable file") << "unreadable" << QStringLiteral("in.csv");
+    QTest::newRow("a file no one can open")
+        << "unopenable" << QStringLiteral("in.csv: ") + QString::fromLocal8Bit(std::strerror(ENXIO));
     QTest::newRow("1 MB of garbage") << "garbage" << QStringLiteral("1 行目");
     QTest::newRow("1 MB without a line end") << "oneline" << QStringLiteral("長すぎます");
 }
@@ -387,11 +409,16 @@ void TestCsvImport::badFiles()
         writeFile(path, QByteArray());
     } else if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkdir(path));
-    } else if (kind == QLatin1String("unreadable")) {
-        writeFile(path, cp932({line(QStringLiteral("2024/07/01"))}));
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("running with the right to read every file");
+    } else if (kind == QLatin1String("unopenable")) {
+        // A socket in the file's place: opening it fails for root too.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(QStringLiteral("in.csv")).constData(), sizeof address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        QVERIFY(bound);
     } else if (kind == QLatin1String("garbage")) {
         QByteArray garbage(1 << 20, Qt::Uninitialized);
         quint32 seed = 7;

@@ -391,6 +391,7 @@ void TestStore::nextNumber_data()
     QTest::addColumn<qlonglong>("next"); // 0: none can be given
 
     QTest::newRow("numbers 1 to 3") << QStringList{} << 4LL;
+    QTest::newRow("a gap: 1, 2, 7") << QStringList{QStringLiteral("update IBPLG set CNT = 7 where CNT = 3")} << 8LL;
     QTest::newRow("a text number sorts above the numbers")
         << QStringList{QStringLiteral("update IBPLG set CNT = 'x' where CNT = 3")} << 3LL;
     QTest::newRow("a real number") << QStringList{QStringLiteral("update IBPLG set CNT = 7.5 where CNT = 3")} << 3LL;
