@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev ccache clang-format
+          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev lld ccache clang-format
           qt6-translations-l10n desktop-file-utils appstream
           qt6-charts-dev libqt6opengl6-dev)
 missing=()

@@ -7,12 +7,6 @@
 
 #include <limits>
 
-namespace {
-
-const QString RecordTable = QStringLiteral("IBPLG");
-
-} // namespace
-
 RecordLoader::RecordLoader(Store &store, RecordList &list)
     : m_store(store),
       m_list(list)
@@ -22,7 +16,7 @@ RecordLoader::RecordLoader(Store &store, RecordList &list)
 void RecordLoader::reload()
 {
     BusyScope busy(m_store.notifier());
-    m_store.stnm = RecordTable;
+    m_store.stnm = Store::RecordTable;
     m_clause = m_store.swh;
     m_store.ucSql(1);
     m_list.reload(m_store.dm().csq(), m_store.sqw);

@@ -17,8 +17,6 @@ static void initStoreResources()
 
 namespace {
 
-const QString RecordTable = QStringLiteral("IBPLG");
-
 // An optional minus, then digits with at most one point and at least one
 // digit. ASCII only: an input method's full-width digits are not SQL.
 bool isDecimalNumber(const QString &s)

@@ -17,6 +17,8 @@ public:
     static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
     // The log, in the working directory.
     static constexpr QLatin1String LogFile{"SQDB.DB"};
+    // The table of the daily records.
+    static constexpr QLatin1String RecordTable{"IBPLG"};
 
     Store(Tdm &dm, Notifier *notifier);
 

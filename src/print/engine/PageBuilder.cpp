@@ -22,6 +22,11 @@ constexpr int bandsPerCheck = 16;
 // shorter side.
 constexpr qreal defaultCurve = 0.125;
 
+} // namespace
+
+// The builder's working records live in the engine's namespace, not in this
+// file's own: ReportBuilder::Impl, a member of a public class, holds them.
+
 // An emphasis of a text object: the style its text takes while the
 // condition holds.
 struct BoundHighlight
@@ -66,8 +71,6 @@ struct DataRun
     QStringList groupValues; // the current group's value at each level
     int groupStart = 0; // the first row of the innermost group
 };
-
-} // namespace
 
 class ReportBuilder::Impl
 {
