@@ -278,7 +278,7 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
             auto *files = qobject_cast<QFileDialog *>(dialog);
             QVERIFY(files);
             offered = files->selectedFiles().value(0);
-            files->selectFile(pdf);
+            WindowHarness::chooseFile(files, pdf);
             static_cast<QDialog *>(files)->accept();
         });
         modal->findChild<QAction *>(u"savePdfAction"_s)->trigger();
@@ -288,7 +288,7 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     h.keyToFocused(Qt::Key_Return);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
-    QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
+    QVERIFY2(offered.endsWith(u"/家庭血圧のまとめ_"_s + Today.toString(Qt::ISODate) + u".pdf"_s), qPrintable(offered));
 
     QProcess text;
     text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
