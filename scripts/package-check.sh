@@ -24,7 +24,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/bplg ./usr/libexec/bplg/BPLG ./usr/share/man/man1/bplg.1.gz \
   ./usr/share/doc/bplg/copyright ./usr/share/doc/bplg/changelog.Debian.gz ./usr/share/bplg/bppr.fr3 \
   ./usr/share/applications/jp.bplg.BPLG.desktop ./usr/share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg \
-  ./usr/share/metainfo/jp.bplg.BPLG.metainfo.xml; do
+  ./usr/share/metainfo/jp.bplg.BPLG.metainfo.xml ./usr/share/lintian/overrides/bplg; do
   grep -qxF "$file" <<<"$files" || fail "$file is missing"
 done
 commands=$(grep -c '^\./usr/bin/.' <<<"$files" || true)
@@ -34,12 +34,12 @@ twice=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//
 [ -z "$twice" ] || fail "named twice in Depends: $twice"
 
 report=build-package/lintian.txt
-lintian --pedantic --info --fail-on none "$deb" >"$report" 2>&1
+lintian --pedantic --info --show-overrides --fail-on none "$deb" >"$report" 2>&1
 if grep -E '^[EW]: ' "$report" >&2; then
   fail "lintian reports errors or warnings (above)"
 fi
-echo "lintian notes left (see the README):"
-grep -E '^[IPX]: ' "$report" | sed 's/^/  /' || echo "  none"
+echo "lintian notes left and overridden (see the README):"
+grep -E '^[IPXO]: ' "$report" | sed 's/^/  /' || echo "  none"
 
 [ "$failed" -eq 0 ] && echo "package-check: $deb passes"
 exit "$failed"

@@ -73,6 +73,7 @@ void TestLauncher::installPutsEveryFile()
         "share/man/man1/bplg.1.gz",
         "share/doc/bplg/copyright",
         "share/doc/bplg/changelog.Debian.gz",
+        "share/lintian/overrides/bplg",
         "share/bplg/bppr.fr3",
         "share/applications/jp.bplg.BPLG.desktop",
         "share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg",
