@@ -29,4 +29,6 @@ namespace EntryText {
 inline constexpr char16_t New[] = u"新規";
 inline constexpr char16_t Modify[] = u"修正";
 inline constexpr char16_t CheckDate[] = u"日付を確認してください";
+inline constexpr char16_t DeleteQuestion[] = u"%1 の記録を削除しますか？";
+inline constexpr char16_t NothingToDelete[] = u"%1 の記録はありません。";
 } // namespace EntryText

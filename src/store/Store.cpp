@@ -387,6 +387,9 @@ void Store::ucSql(int id)
     case 3:
         buildUpdate();
         break;
+    case 4:
+        sqw = QStringLiteral(" delete from ") + stnm + swh;
+        break;
     case 6:
         buildCreate();
         break;
@@ -513,6 +516,60 @@ void Store::buildCreate()
             sqw += QLatin1Char('(') + sa(5) + QStringLiteral(") ");
     }
     sqw += QStringLiteral(") ");
+}
+
+QString Store::recordNumberOf(const QString &date)
+{
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+    QString literal = date;
+    ucNul(literal, 2, int(date.size()));
+    m_dm.open(m_dm.qq,
+              QStringLiteral(" select %1 from %2 where %3 = %4 order by %1 ")
+                  .arg(number, RecordTable, RecordFields::nth(RecordField::Kind::Date, 0).columnName(), literal));
+    const QString cnt = m_dm.qq.next() ? m_dm.qq.value(0).toString() : QString();
+    m_dm.qq.finish();
+    return cnt;
+}
+
+QString Store::numberOrder()
+{
+    return QStringLiteral(" order by %1 ").arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
+}
+
+QString Store::numberIs(const QString &number)
+{
+    QString literal = number;
+    ucNul(literal, 2, int(literal.size()));
+    return QStringLiteral(" where %1 = %2 ")
+        .arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName(), literal);
+}
+
+bool Store::isDateText(QStringView text)
+{
+    if (text.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 4 || i == 7 ? c != u'/' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The glob is isDateText in SQL.
+QString Store::rangeClause(const QString &start, const QString &end)
+{
+    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+    auto literal = [](QString text) {
+        ucNul(text, 2, int(text.size()));
+        return text;
+    };
+    QString clause = QStringLiteral(" where %1 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'").arg(date);
+    if (!start.isEmpty())
+        clause += QStringLiteral(" and %1 >= %2").arg(date, literal(start));
+    if (!end.isEmpty())
+        clause += QStringLiteral(" and %1 <= %2").arg(date, literal(end));
+    return clause + numberOrder();
 }
 
 bool Store::ucNul(QString &st, int id, int il)

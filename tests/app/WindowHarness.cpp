@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"
@@ -84,7 +85,8 @@ void WindowHarness::start()
     QApplication::setActiveWindow(m_window.get());
     // The first activation runs the start-up; a failed one shows a box
     // instead, which the catcher closes.
-    QVERIFY(QTest::qWaitFor([this] { return text("p01dtE") != QLatin1String("p01dtE") || m_modals->count() > 0; }));
+    QVERIFY(QTest::qWaitFor([this] { return text("p01dtE") != QLatin1String("p01dtE") || m_modals->count() > 0; },
+                            Waits::Deadline));
     QCoreApplication::processEvents();
 }
 

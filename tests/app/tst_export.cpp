@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
+#include "Waits.h"
 #include "app/RecordGrid.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
@@ -29,13 +30,13 @@ void TestExport::accessKeyExportsOnlyOnItsPage()
     WindowHarness h;
     h.start();
     QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(50);
+    QVERIFY(Waits::pastAccessKeyClick());
     QCOMPARE(h.modals().count(), 0);
     QVERIFY(!QFile::exists(CsvFile));
 
     qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
     QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
     QCOMPARE(h.modals().texts().at(0), QDir::currentPath() + QStringLiteral("/血圧/CSV/血圧.CSVﾌｧｲﾙに出力します"));
     QCOMPARE(h.modals().texts().at(1), QStringLiteral("CSVﾌｧｲﾙ書込終了"));
     QFile csv(CsvFile);
@@ -60,7 +61,7 @@ void TestExport::exportLeavesTheListAndGridsAlone()
     qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
     h.focus("p01b01B");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_COMPARE(h.modals().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
     QCOMPARE(list.count(), rows);
     QCOMPARE(list.currentRow(), 0);
     QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("記入例"));

@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+#include "Waits.h"
 #include "app/CsvImportAction.h"
 #include "app/RecordGrid.h"
 #include "app/TBPLGF.h"
@@ -103,16 +105,16 @@ void TestImport::accessKeyReadsOnlyOnItsPage()
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
     showPage(h, 2);
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
-    // An access key clicks after a short delay; give it the time.
-    QTest::qWait(300);
+    // Had the button taken the key, its click lands after a delay.
+    QVERIFY(Waits::pastAccessKeyClick());
     QVERIFY(chooser.asked.isEmpty());
 
     showPage(h, 1);
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(chooser.asked.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chooser.asked.size(), 1, Waits::Deadline);
     QCOMPARE(chooser.asked.at(0), QDir::currentPath() + QLatin1Char('/') + CsvFile);
     // Cancelled: nothing is told, nothing is written.
-    QTest::qWait(50);
+    QVERIFY(h.modals().settle());
     QCOMPARE(h.modals().count(), 0);
     QCOMPARE(h.storedRows(), rows);
 }
@@ -125,7 +127,7 @@ void TestImport::dialogStartsOnTheExportedFile()
     showPage(h, 1);
     h.focus("p01b01B");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_COMPARE(h.modals().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
 
     QString directory;
     QStringList selected;
@@ -140,21 +142,21 @@ void TestImport::dialogStartsOnTheExportedFile()
     });
     h.focus("p01b02B");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_COMPARE(h.modals().count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 3, Waits::Deadline);
     const QString path = QDir::currentPath() + QLatin1Char('/') + CsvFile;
     QCOMPARE(directory, QFileInfo(path).absolutePath());
     QCOMPARE(selected, QStringList{path});
     QCOMPARE(filters.size(), 1);
     QVERIFY2(filters.at(0).contains(QLatin1String("*.CSV")), qPrintable(filters.at(0)));
-    QTest::qWait(50);
+    QVERIFY(h.modals().settle());
     QCOMPARE(h.modals().count(), 3);
 }
 
 void TestImport::newDaysShowInBothGrids()
 {
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"), QStringLiteral("2|2024/05/08|120"),
-            QStringLiteral("3|2024/05/09|121"), QStringLiteral("4|2024/05/10|122")});
+    h.seed({RecordRows::sample, QStringLiteral("2|2024/05/08|120"), QStringLiteral("3|2024/05/09|121"),
+            QStringLiteral("4|2024/05/10|122")});
     h.start();
     FakeChooser chooser;
     chooser.install(h);
@@ -169,13 +171,13 @@ void TestImport::newDaysShowInBothGrids()
                   line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
                   line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
                   line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
-                  line(QStringLiteral("2024/05/10"), {QStringLiteral("999")}),
+                  line(QStringLiteral("2024/05/10"), {QStringLiteral("199")}),
                   line(QStringLiteral("記入例")),
               }));
     showPage(h, 1);
     h.focus("p01b02B");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_COMPARE(h.modals().count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
     QCOMPARE(h.modals().texts().at(0),
              QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: 2\n同じ内容で既にあった日: 1\n"
                             "内容が違うため記録を残した日: 1 (2024/05/10)\n飛ばした記入例の行: 1"));
@@ -213,9 +215,9 @@ void TestImport::badLineImportsNothing()
 
     showPage(h, 1);
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
     const QString message = h.modals().texts().at(0);
-    QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("KA1H"))
+    QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("朝1回目 高"))
                  && message.contains(QStringLiteral("13O"))
                  && message.contains(QStringLiteral("何も取り込んでいません")),
              qPrintable(message));
@@ -264,7 +266,7 @@ void TestImport::tenYearsRoundTrip()
         QSqlDatabase::removeDatabase(name);
         showPage(h, 1);
         QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(h.modals().count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
         original = readFile(h.dir().file(CsvFile));
     }
     QCOMPARE(original.count("\r\n"), Days + 1);
@@ -284,7 +286,7 @@ void TestImport::tenYearsRoundTrip()
 
     h.focus("p01b01B");
     QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 3, Waits::Deadline);
     const QByteArray again = readFile(h.dir().file(CsvFile));
     QCOMPARE(again.size(), original.size());
     auto withoutNumbers = [](const QByteArray &csv) {

@@ -2,6 +2,7 @@
 
 #include "RecordRows.h"
 #include "TestPaths.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "print/PageView.h"
 #include "print/PrintPage.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QSpinBox>
@@ -59,7 +61,7 @@ ReportPreview *previewOf(QWidget *modal)
     if (preview) {
         // Shortcuts go to the active window.
         QApplication::setActiveWindow(preview);
-        if (!QTest::qWaitForWindowActive(preview))
+        if (!QTest::qWaitForWindowActive(preview, Waits::Deadline))
             qWarning("the preview is not the active window");
     }
     return preview;
@@ -282,24 +284,24 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("dates");
 
-    const QString sample = QStringLiteral("記入例");
-    QTest::newRow("start without end takes the sample too")
-        << u"2024/04/01"_s << u""_s << QStringList{sample,          u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
+    // The sample record carries no date, so no range takes it.
+    QTest::newRow("start without end goes up to the last date")
+        << u"2024/04/01"_s << u""_s << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
                                                    u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("both bounds inclusive, CNT order")
         << u"2024/04/01"_s << u"2024/04/30"_s
         << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s};
     QTest::newRow("start equal to end") << u"2024/04/15"_s << u"2024/04/15"_s << QStringList{u"2024/04/15"_s};
-    QTest::newRow("both empty load everything")
-        << u""_s << u""_s << QStringList{sample,          u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s,
-                                         u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+    QTest::newRow("both empty load every date")
+        << u""_s << u""_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
+                                         u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("empty start up to the end")
         << u""_s << u"2024/04/10"_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s};
     QTest::newRow("end before start") << u"2024/04/30"_s << u"2024/04/01"_s << QStringList();
-    QTest::newRow("no zeros compares as text") << u"2024/4/10"_s << u""_s << QStringList{sample};
+    QTest::newRow("no zeros compares as text") << u"2024/4/10"_s << u""_s << QStringList();
     QTest::newRow("quote in the start is searched for")
         << u"2024/04/01' or '1'='1"_s << u""_s
-        << QStringList{sample, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+        << QStringList{u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("quote in the end is searched for") << u""_s << u"' or DT <> '"_s << QStringList();
 }
 
@@ -433,7 +435,7 @@ void TestPrintPage::printDialogPrintsOrTellsWhyNot()
             dialog->accept();
         });
         qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     };
 
     const QString pdf = h.dir().file(QStringLiteral("printed.pdf"));
@@ -565,7 +567,7 @@ void TestPrintPage::previewShowsEveryPageOfALongRange()
     int previewPages = -1;
     h.modals().push([&](QWidget *modal) {
         auto *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         previewPages = preview->view()->pageCount();
         QCOMPARE(counter(preview), QStringLiteral("1 / %1").arg(previewPages));
         preview->reject();
@@ -618,7 +620,7 @@ void TestPrintPage::templateFileIsReadAtEveryClick()
 
     h.modals().clear();
     button->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     const QStringList texts = h.modals().texts();
     if (!title.isEmpty()) {
         QCOMPARE(texts, (QStringList{Preview, PrintDialog}));
@@ -657,7 +659,7 @@ void TestPrintPage::returnThreeTimesPrints()
     h.keyToFocused(Qt::Key_Return);
     QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
     QCOMPARE(reportTexts(h, QStringLiteral("frxDBDataset1MEM")),
-             (QStringList{u"記入例"_s, u"m2024/04/30"_s, u"m2024/05/01"_s, QString()}));
+             (QStringList{u"m2024/04/30"_s, u"m2024/05/01"_s, QString()}));
 }
 
 void TestPrintPage::accessKeyPrintsOnlyOnItsPage()
@@ -665,11 +667,11 @@ void TestPrintPage::accessKeyPrintsOnlyOnItsPage()
     WindowHarness h;
     h.start();
     QTest::keyClick(&h.window(), Qt::Key_P, Qt::AltModifier);
-    QTest::qWait(50);
+    QVERIFY(Waits::pastAccessKeyClick());
     QCOMPARE(h.modals().count(), 0);
     showPrintPage(h);
     QTest::keyClick(&h.window(), Qt::Key_P, Qt::AltModifier);
-    QTRY_COMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{Preview, PrintDialog}), Waits::Deadline);
 }
 
 void TestPrintPage::previewCommandsFromButtonsAndKeys_data()
@@ -716,7 +718,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
         h.modals().push([&](QWidget *modal) {
             ReportPreview *preview = previewOf(modal);
             QVERIFY(preview);
-            QTRY_VERIFY(!building(preview));
+            QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
             PageView *view = preview->view();
             QCOMPARE(view->pageCount(), 6);
             auto *number = preview->findChild<QSpinBox *>(u"pageNumberBox"_s);
@@ -758,7 +760,7 @@ void TestPrintPage::previewCommandsFromButtonsAndKeys()
             press(preview, view, Qt::Key_Escape);
         });
         qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
         // Escape closed the preview; the print dialog followed.
         QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
     }
@@ -774,7 +776,7 @@ void TestPrintPage::findShowsTheNextMatch()
     QString notFound;
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         PageView *view = preview->view();
         auto *field = preview->findChild<QLineEdit *>(u"findField"_s);
         press(preview, view, Qt::Key_F, Qt::ControlModifier);
@@ -813,14 +815,14 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
     const QString printed = h.dir().file(u"printed.pdf"_s);
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
-        QTRY_VERIFY(!building(preview));
+        QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         ModalCatcher inner;
         inner.push([&](QWidget *dialog) {
             WindowHarness::chooseFile(dialog, saved);
             qobject_cast<QDialog *>(dialog)->accept();
         });
         press(preview, preview->view(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(QFile::exists(saved));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), Waits::Deadline);
         preview->reject();
     });
     h.modals().push([&](QWidget *modal) {
@@ -830,7 +832,7 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
         dialog->accept();
     });
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
 
     const QString text = pdfText(saved);
     QVERIFY2(text.contains(u"m2024/02/19"_s) && text.contains(u"平均"_s), qPrintable(text));
@@ -848,8 +850,10 @@ void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
     showPrintPage(h);
     bool wasBuilding = false;
     int shown = 0;
+    QPointer<ReportPreview> shownPreview;
     h.modals().push([&](QWidget *modal) {
         ReportPreview *preview = previewOf(modal);
+        shownPreview = preview;
         // The preview is there with its first pages while the rest are built.
         wasBuilding = building(preview);
         shown = preview->view()->pageCount();
@@ -862,7 +866,9 @@ void TestPrintPage::closingWhileBuildingStopsAndFreesThePages()
     // Not whole: no print dialog, and the pages are gone.
     QCOMPARE(h.modals().texts(), QStringList{Preview});
     QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
-    QTest::qWait(100);
+    // Nothing builds on: the preview that built them is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(shownPreview.isNull(), Waits::Deadline);
+    QVERIFY(h.modals().settle());
     QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
 }
 
@@ -918,7 +924,7 @@ void TestPrintPage::expressionErrorBoxShowsTwentyLinesAndTheCount()
     edited.close();
 
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
     const QStringList texts = h.modals().texts();
     QCOMPARE(texts.size(), 3);
     const QStringList lines = texts.first().split(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 
 #include <QCryptographicHash>
@@ -108,11 +109,11 @@ void TestStartup::fileWithoutDictionaryFailsOnceAndCanClose()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
     h.start();
-    QTRY_COMPARE(h.modals().count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
     QVERIFY(h.modals().texts().first().contains(QStringLiteral("AAATBN")));
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&h.window());
-    QTest::qWait(50);
+    QVERIFY(h.modals().settle());
     QCOMPARE(h.modals().count(), 1);
     QVERIFY(!h.widget("pc")->isEnabled());
     QVERIFY(h.widget("a0bb")->isEnabled());
@@ -139,7 +140,7 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
     QFETCH(QString, told);
 
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例")});
+    h.seed({RecordRows::sample});
     const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -162,7 +163,7 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
             h.start();
         else
             h.restart();
-        QTRY_COMPARE(h.modals().count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
         const QString message = h.modals().texts().first();
         QVERIFY2(message.startsWith(QStringLiteral("SQDB.DB")) && message.contains(QStringLiteral("AAATST"))
                      && message.contains(told) && message.contains(QStringLiteral("もう一度起動")),

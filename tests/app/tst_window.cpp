@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
+#include "Waits.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "store/RecordList.h"
@@ -329,8 +330,8 @@ void TestWindow::tabCycles_data()
     QTest::newRow("entry page") << 0 << entry;
     QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
     QTest::newRow("print page") << 2 << QStringList{"a0bb", "pc", "pc1dt1E", "pc1dt2E", "pc1prtB", "dgpc"};
-    QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",    "pc",      "pd1dt1E", "pd1dt2E", "pd1skC",
-                                                       "pd1plsC", "pd1prtB", "pd2chV",  "pd2sumV"};
+    QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",   "pc",     "pd1dt1E", "pd1dt2E", "pd1skC", "pd1plsC",
+                                                       "pd1nmE", "pd1tgE", "pd1prtB", "pd2chV",  "pd2sumV"};
 }
 
 // The moves that Return and Escape use walk the page's cycle both ways;
@@ -558,13 +559,13 @@ void TestWindow::keysOnButtons()
 
     const QString csv = h.dir().file(QStringLiteral("血圧/CSV/血圧.CSV"));
     if (effect == QLatin1String("closed")) {
-        QTRY_VERIFY(!h.window().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!h.window().isVisible(), Waits::Deadline);
     } else if (effect == QLatin1String("exported")) {
-        QTRY_COMPARE(h.modals().count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
         QVERIFY(QFile::exists(csv));
     } else {
-        // An access key clicks after a short delay; give it the time.
-        QTest::qWait(300);
+        // Had a button taken the key, its click lands after a delay.
+        QVERIFY(Waits::pastAccessKeyClick());
         QVERIFY(h.window().isVisible());
         QCOMPARE(h.modals().count(), 0);
         QVERIFY(!QFile::exists(csv));

@@ -14,7 +14,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,7 +178,7 @@ void TestCsvImport::roundTrip()
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, KA1L, KA1M, TG, SJ1, FYY, MEM) values "
                                 "(2, '2024/05/01', 120, 80, 60, 60.0, '○', '×', 'a,b,,c')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, KY2H, TG, MEM) values "
-                                "(3, '2024/05/02', 135, 5.5, '彼は''はい''と言った \"引用\"')"));
+                                "(3, '2024/05/02', 135, 55.5, '彼は''はい''と言った \"引用\"')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT) values (4, '2024/05/03')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, TG, MEM) values (9, '2023/12/31', 59.8, ',')"));
     const QByteArray first = original.exported();
@@ -203,23 +208,32 @@ void TestCsvImport::roundTrip()
 void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("memo"); // the memo the record holds
 
     const QString text = line(QStringLiteral("2024/05/01"), EncodedValues);
+    const QString memo = EncodedValues.last().second;
     const QByteArray utf8 = text.toUtf8();
-    QTest::newRow("code page 932, CR LF") << cp932({text});
-    QTest::newRow("code page 932, LF") << cp932({text}).replace("\r\n", "\n");
-    QTest::newRow("code page 932, no end on the last line") << cp932({text}).chopped(2);
-    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF" + utf8 + "\r\n");
-    QTest::newRow("UTF-8 without a mark, LF") << QByteArray(utf8 + "\n");
+    QTest::newRow("code page 932, CR LF") << cp932({text}) << memo;
+    QTest::newRow("code page 932, LF") << cp932({text}).replace("\r\n", "\n") << memo;
+    QTest::newRow("code page 932, no end on the last line") << cp932({text}).chopped(2) << memo;
+    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF" + utf8 + "\r\n") << memo;
+    QTest::newRow("UTF-8 without a mark, LF") << QByteArray(utf8 + "\n") << memo;
+    // Characters of code page 932 that plain Shift_JIS has not.
+    QTest::newRow("code page 932 beyond Shift_JIS")
+        << cp932({text}).replace(cp932({memo}).chopped(2), "\x81\x60\x81\x7C\x87\x40\x87\x8A\x81\x61")
+        << QStringLiteral("～－①㈱∥");
 }
 
 // The same line in every form the reader accepts gives the same record.
 void TestCsvImport::encodings()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, memo);
+    Values values = EncodedValues;
+    values.last().second = memo;
     Log log;
     QCOMPARE(log.importBytes(bytes).added, 1);
-    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), EncodedValues)}));
+    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), values)}));
 }
 
 void TestCsvImport::mergeByDate()
@@ -228,6 +242,10 @@ void TestCsvImport::mergeByDate()
     log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, TG) values (2, '2024/05/01', 120, 60.0)"));
     log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (3, '2024/05/02')"));
     log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, MEM) values (7, '2024/05/03', 130, '家')"));
+    // A day stored twice, its later record written first: a line meets the
+    // day's first record by number, here the empty one.
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (5, '2024/05/04', 125)"));
+    log.add(QStringLiteral("insert into IBPLG (CNT, DT) values (4, '2024/05/04')"));
     const QStringList before = log.rows();
 
     const QByteArray file = cp932({
@@ -240,11 +258,12 @@ void TestCsvImport::mergeByDate()
         line(QStringLiteral("2024/05/03"), {{"KA1H", "131"}, {"MEM", "家"}}, 43),
         line(QStringLiteral("2024/5/9"), {{"KA1H", "112"}}, 44),
         // A day twice in the file: the first line made it, the second finds it.
-        line(QStringLiteral("2024/05/10"), {{"KA1H", "999"}}, 45),
+        line(QStringLiteral("2024/05/10"), {{"KA1H", "199"}}, 45),
         line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
+        line(QStringLiteral("2024/05/04"), {{"KA1H", "125"}}, 47),
     });
     const CsvImportResult result = log.importBytes(file);
-    QCOMPARE(result.added, 3);
+    QCOMPARE(result.added, 4);
     QCOMPARE(result.alike, 2);
     QCOMPARE(result.differing, 2);
     QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
@@ -255,7 +274,9 @@ void TestCsvImport::mergeByDate()
                  before.at(0),
                  before.at(1),
                  row(3, QStringLiteral("2024/05/02"), DayTwo),
-                 before.at(3),
+                 row(4, QStringLiteral("2024/05/04"), {{"KA1H", "125"}}),
+                 row(5, QStringLiteral("2024/05/04"), {{"KA1H", "125"}}),
+                 row(7, QStringLiteral("2024/05/03"), {{"KA1H", "130"}, {"MEM", "家"}}),
                  row(8, QStringLiteral("2024/05/10"), {{"KA1H", "111"}}),
                  row(9, QStringLiteral("2024/05/09"), {{"KA1H", "112"}}),
              }));
@@ -295,21 +316,22 @@ void TestCsvImport::badLines_data()
                                     << QStringList{QStringLiteral("3 行目"), QStringLiteral("4 個")};
     QTest::newRow("empty line") << file(QString()) << QStringList{QStringLiteral("3 行目"), QStringLiteral("1 個")};
     QTest::newRow("no date") << file(line(QStringLiteral("2024/02/30"), {{"KA1H", "120"}}))
-                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT"),
+                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("日付"),
                                             QStringLiteral("2024/02/30")};
     QTest::newRow("empty date") << file(line(QString(), {{"KA1H", "120"}}))
-                                << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT")};
+                                << QStringList{QStringLiteral("3 行目"), QStringLiteral("日付")};
     QTest::newRow("reading not a number")
         << file(line(QStringLiteral("2024/07/02"), {{"KA1L", "abc"}}))
-        << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1L"), QStringLiteral("abc")};
+        << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 低"), QStringLiteral("abc")};
     QTest::newRow("full-width digits") << file(line(QStringLiteral("2024/07/02"), {{"KA1H", "１２０"}}))
-                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 高"),
                                                       QStringLiteral("１２０")};
     QTest::newRow("weight with a blank") << file(line(QStringLiteral("2024/07/02"), {{"TG", " 60.5"}}))
-                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("TG"),
+                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("体重"),
                                                         QStringLiteral(" 60.5")};
     QTest::newRow("mark") << file(line(QStringLiteral("2024/07/02"), {{"SJ3", "はい"}}))
-                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("SJ3"), QStringLiteral("はい")};
+                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("脈が急に速く(遅く)なった"),
+                                         QStringLiteral("はい")};
 
     QByteArray invalid = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     invalid.replace("MEMO", "ab\x81");
@@ -324,8 +346,11 @@ void TestCsvImport::badLines_data()
     QTest::newRow("line too long") << file(line(QStringLiteral("2024/07/02"), {{"MEM", QString(70000, u'x')}}))
                                    << QStringList{QStringLiteral("3 行目"), QStringLiteral("長すぎます")};
     QTest::newRow("bad line last") << cp932(good + QStringList{line(QStringLiteral("2024/07/03"), {{"KA1H", "-"}})})
-                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
-                                                  QStringLiteral("'-'")};
+                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 高"),
+                                                  QStringLiteral("の値 -")};
+    QTest::newRow("impossible reading") << file(line(QStringLiteral("2024/07/02"), {{"KA2H", "1477"}}))
+                                        << QStringList{QStringLiteral("3 行目"),
+                                                       QStringLiteral("朝2回目 高 の値 1477 は 20〜300 の範囲外です")};
 }
 
 // A single bad line imports nothing, names its line, field and value, and
@@ -367,7 +392,8 @@ void TestCsvImport::badFiles_data()
     QTest::newRow("empty file") << "empty" << QStringLiteral("空です");
     QTest::newRow("directory") << "directory" << QStringLiteral("ファイルではありません");
     QTest::newRow("missing file") << "missing" << QStringLiteral("in.csv");
-    QTest::newRow("unreadable file") << "unreadable" << QStringLiteral("in.csv");
+    QTest::newRow("a file no one can open")
+        << "unopenable" << QStringLiteral("in.csv: ") + QString::fromLocal8Bit(std::strerror(ENXIO));
     QTest::newRow("1 MB of garbage") << "garbage" << QStringLiteral("1 行目");
     QTest::newRow("1 MB without a line end") << "oneline" << QStringLiteral("長すぎます");
 }
@@ -383,11 +409,16 @@ void TestCsvImport::badFiles()
         writeFile(path, QByteArray());
     } else if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkdir(path));
-    } else if (kind == QLatin1String("unreadable")) {
-        writeFile(path, cp932({line(QStringLiteral("2024/07/01"))}));
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("running with the right to read every file");
+    } else if (kind == QLatin1String("unopenable")) {
+        // A socket in the file's place: opening it fails for root too.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(QStringLiteral("in.csv")).constData(), sizeof address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        QVERIFY(bound);
     } else if (kind == QLatin1String("garbage")) {
         QByteArray garbage(1 << 20, Qt::Uninitialized);
         quint32 seed = 7;

@@ -1,4 +1,5 @@
 #include "TempWorkDir.h"
+#include "Waits.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 
@@ -172,13 +173,13 @@ void TestCsvReplace::killDuringTheExportLeavesOldOrNew()
         child.start(QStringLiteral(EXPORT_CHILD_PATH), QStringList{m_dir->path()});
         // The first message comes once the new file is open.
         QByteArray out;
-        while (!out.contains("\n") && child.waitForReadyRead(10000))
+        while (!out.contains("\n") && child.waitForReadyRead(Waits::Deadline))
             out += child.readAllStandardOutput();
         QVERIFY2(out.startsWith("inform: "), out.constData());
         // From at once to past the export's own time.
         QThread::msleep(static_cast<unsigned long>(m_exportMs * 3 * kill / (2 * kills)));
         child.kill();
-        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(child.waitForFinished(Waits::Deadline));
 
         const QByteArray bytes = csv();
         QVERIFY2(bytes == m_old || bytes == m_new,

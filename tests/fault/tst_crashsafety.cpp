@@ -3,6 +3,7 @@
 #include "RecordRows.h"
 #include "SideConnection.h"
 #include "TempWorkDir.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QMap>
@@ -73,15 +74,17 @@ void TestCrashSafety::killedSaveLoopLosesNoReportedSave()
         QProcess loop;
         loop.setWorkingDirectory(dir.path());
         loop.start(QStringLiteral(SAVE_LOOP_PATH), {QString::number(first), QString::number(random.generate())});
-        QVERIFY2(loop.waitForStarted(5000), qPrintable(loop.errorString()));
+        QVERIFY2(loop.waitForStarted(Waits::Deadline), qPrintable(loop.errorString()));
         // A loaded machine (the sanitizer build, a parallel build) can take
         // longer to start the loop than the wait below: kill only once it
         // has reported its first save, so the kills fall among the saves.
         QVERIFY2(loop.waitForReadyRead(30000), loop.readAllStandardError().constData());
+        // The kill falls at a random moment among the saves: the time is the
+        // run's input, and every check below holds whenever it falls.
         QTest::qWait(int(random.bounded(0, 300)));
         QVERIFY2(loop.state() == QProcess::Running, loop.readAllStandardError().constData());
         loop.kill();
-        QVERIFY(loop.waitForFinished(5000));
+        QVERIFY(loop.waitForFinished(Waits::Deadline));
         QVERIFY2(loop.exitStatus() == QProcess::CrashExit, loop.readAllStandardError().constData());
 
         // The reported saves, in order; the one after the last may have

@@ -6,13 +6,12 @@
 #include "app/TBPLGF.h"
 #include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
-#include "entry/steppers/Clock.h"
-#include "entry/steppers/Steppers.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,9 +24,11 @@
 // writes: it copies the page first thing, and a step changes the fields only
 // after its save or without one; only the date is rewritten before, in its
 // date form, or today when entering the date field finds no date there, and
-// the numbers, read in ASCII whatever form the input method typed. A save
-// may be refused for a value that is no number or lies outside its field's
-// range, never by the database.
+// the numbers, read in ASCII whatever form the input method typed. The
+// record written is the page's own, or the first stored record of its day,
+// or a new one after the largest number for a day not stored yet. A save
+// may be refused for a value that is no number or that a body cannot have,
+// never by the database.
 // The file's integrity is checked every 500 steps and at the end.
 class TestRandomKeys : public QObject
 {
@@ -40,20 +41,22 @@ namespace {
 
 constexpr int Columns = 22;
 constexpr int FirstValueColumn = 2; // CNT, DT, then the page's twenty fields
+const QDate Today(2024, 5, 10);
 
 using Row = QList<QVariant>;
 using Rows = QMap<qint64, Row>;
 
-// The page's date and twenty field texts.
+// The page's record number, date and twenty field texts.
 struct Page
 {
+    QString cnt;
     QString date;
     QStringList values;
 };
 
 Page pageOf(WindowHarness &h)
 {
-    Page page{h.text("p01dtE"), {}};
+    Page page{h.text("p01cntL"), h.text("p01dtE"), {}};
     for (const QLineEdit *field : h.window().entryPage().valueFields())
         page.values << field->text();
     return page;
@@ -112,12 +115,38 @@ QString cut(const QString &text, int length)
     return kept;
 }
 
+// The date stored for a date field's text: year/month/day in ASCII digits,
+// the month and the day in one or two, written with two; a field that holds
+// no date is set to today on entering it.
+QString storedDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{4})/([0-9]{1,2})/([0-9]{1,2})$"));
+    const QRegularExpressionMatch parts = form.match(text);
+    const QDate date = parts.hasMatch()
+        ? QDate(parts.captured(1).toInt(), parts.captured(2).toInt(), parts.captured(3).toInt())
+        : QDate();
+    return (date.isValid() ? date : Today).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// A number as an input method may type it, read in ASCII: full-width
+// digits, minus signs and point.
+QString asciiNumber(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QChar(u'０') && c <= QChar(u'９'))
+            c = QChar(u'0' + (c.unicode() - u'０'));
+        else if (c == QChar(u'－') || c == QChar(u'−'))
+            c = QLatin1Char('-');
+        else if (c == QChar(u'．'))
+            c = QLatin1Char('.');
+    }
+    return text;
+}
+
 // Why the stored row does not hold the page, or empty text when it does.
 QString mismatch(const Row &row, const Page &page, const QList<int> &lengths)
 {
-    const QDate date = Clock::parseDate(page.date);
-    // A date field that holds no date is set to today on entering it.
-    const QString dt = date.isValid() ? Clock::dateText(date) : Clock::todayText();
+    const QString dt = storedDate(page.date);
     if (row.at(1).toString() != dt)
         return QStringLiteral("DT %1, the page had %2").arg(row.at(1).toString(), page.date);
     for (int i = 0; i < page.values.size(); ++i) {
@@ -125,7 +154,7 @@ QString mismatch(const Row &row, const Page &page, const QList<int> &lengths)
         const QVariant &v = row.at(column);
         QString text = page.values.at(i);
         if (isNumber(v))
-            Steppers::ucAsciiNumber(text);
+            text = asciiNumber(text);
         bool same;
         if (v.isNull())
             same = text.isEmpty();
@@ -137,6 +166,28 @@ QString mismatch(const Row &row, const Page &page, const QList<int> &lengths)
             return QStringLiteral("column %1 holds '%2', the page had '%3'").arg(column).arg(v.toString(), text);
     }
     return QString();
+}
+
+// Why a step should not have written record cnt, or empty text: a save
+// writes the page's record, or the first stored record of the page's day,
+// or a new record numbered after the largest for a day not stored yet.
+QString wrongRecord(qint64 cnt, const Page &page, const Rows &before)
+{
+    const QString dt = storedDate(page.date);
+    qint64 firstOfDay = 0;
+    for (auto it = before.cbegin(); it != before.cend() && !firstOfDay; ++it) {
+        if (it.value().at(1).toString() == dt)
+            firstOfDay = it.key();
+    }
+    if (before.contains(cnt)) {
+        if (QString::number(cnt) == page.cnt || cnt == firstOfDay)
+            return QString();
+        return QStringLiteral("the page showed record '%1', the day's first is %2").arg(page.cnt).arg(firstOfDay);
+    }
+    if (firstOfDay)
+        return QStringLiteral("a new record for a day stored as %1").arg(firstOfDay);
+    const qint64 next = before.isEmpty() ? 1 : before.lastKey() + 1;
+    return cnt == next ? QString() : QStringLiteral("a new record, the next number is %1").arg(next);
 }
 
 QString describe(const Row &row)
@@ -151,8 +202,9 @@ const char16_t *const TypedTexts[] = {u"it's",   u"a,b", u"\"quoted\"", u"😀",
                                       u"１２０", u"ｶﾅ",  u"メモ,です",  u"○", u"×",   u"x😀",
                                       u"''",     u"\\",  u"e"};
 
-const char16_t *const TypedNumbers[] = {u"120", u"80",          u"65",   u"-3",         u"7.25",        u"0",
-                                        u"007", u"99999999999", u"59.8", u"2147483647", u"-2147483648", u"1."};
+// Mostly what a body can have, now and then a slip of the finger.
+const char16_t *const TypedNumbers[] = {u"120", u"80", u"65",   u"135",  u"0142", u"72", u"300", u"20",
+                                        u"118", u"64", u"59.8", u"1477", u"7.25", u"-3", u"1."};
 
 // Dates a person types into the date field, some of them no dates.
 const char16_t *const TypedDates[] = {u"2024/5/1",   u"2024/04/30", u"2024/05/09", u"2024/4/7",
@@ -252,6 +304,20 @@ bool onEntryPage(WindowHarness &h, QWidget *w)
     return w && h.widget("ats")->isAncestorOf(w);
 }
 
+// Types a value a body can have over the field a refusal names, as the
+// page names it on the message's second line.
+void putRight(WindowHarness &h, const QString &refusal)
+{
+    const QString line = refusal.section(QLatin1Char('\n'), 1, 1);
+    for (const RecordField &field : RecordFields::values()) {
+        if (line.startsWith(field.pageName() + QStringLiteral(" の値"))) {
+            h.type(field.control,
+                   field.kind == RecordField::Kind::Weight ? QStringLiteral("60.5") : QStringLiteral("120"));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void TestRandomKeys::randomKeysLoseNothing()
@@ -306,9 +372,14 @@ void TestRandomKeys::randomKeysLoseNothing()
         for (const QString &text : h.modals().texts().mid(told)) {
             if (text.startsWith(QStringLiteral("保存できませんでした"))) {
                 QVERIFY2(text.contains(QStringLiteral("は数値ではありません"))
-                             || text.contains(QStringLiteral("は範囲外です")),
+                             || text.contains(QStringLiteral("範囲外です"))
+                             || text.contains(QStringLiteral("整数で入力してください"))
+                             || text.contains(QStringLiteral("小数点以下1桁までです")),
                          qPrintable(text));
                 ++refused;
+                // Mostly the person puts right the field the message names.
+                if (step % 4)
+                    putRight(h, text);
             }
         }
 
@@ -322,7 +393,9 @@ void TestRandomKeys::randomKeysLoseNothing()
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             if (before.value(it.key()) == it.value())
                 continue;
-            const QString why = mismatch(it.value(), page, lengths);
+            QString why = wrongRecord(it.key(), page, before);
+            if (why.isEmpty())
+                why = mismatch(it.value(), page, lengths);
             QVERIFY2(why.isEmpty(),
                      qPrintable(QStringLiteral("step %1: record %2 is %3: %4")
                                     .arg(step)

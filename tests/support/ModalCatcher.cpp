@@ -1,8 +1,11 @@
 #include "ModalCatcher.h"
 
+#include "Waits.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
 
 ModalCatcher::ModalCatcher(QObject *parent)
@@ -27,8 +30,27 @@ QList<QWidget *> &handled()
 
 } // namespace
 
+bool ModalCatcher::settle()
+{
+    // Posted events run in the order they were posted: once the marker has
+    // run, so has everything queued before it.
+    QObject marker;
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        &marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    int looksBefore = -1;
+    return QTest::qWaitFor(
+        [&] {
+            if (reached && looksBefore < 0)
+                looksBefore = m_looks;
+            return reached && m_looks > looksBefore;
+        },
+        Waits::Deadline);
+}
+
 void ModalCatcher::poll()
 {
+    ++m_looks;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || handled().contains(modal))
         return;

@@ -24,6 +24,10 @@ public:
     const QStringList &texts() const { return m_texts; }
     int count() const { return int(m_texts.size()); }
     void clear() { m_texts.clear(); }
+    // Processes events until what is already queued has run and the catcher
+    // has looked for a modal window after it, so a window that work opened
+    // is counted; false only when the machine stalled past the deadline.
+    bool settle();
 
 private:
     void poll();
@@ -31,4 +35,5 @@ private:
     QTimer m_timer;
     QStringList m_texts;
     QList<Action> m_actions;
+    int m_looks = 0;
 };

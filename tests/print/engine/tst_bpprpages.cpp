@@ -64,6 +64,10 @@ TableDataset threeSheets()
         rows.append(row);
     }
     rows[5]["DT"] = QStringLiteral("記入例");
+    // The second evening pulses then average 106.5 (6390 over 60 days): the
+    // report rounds the half away from zero to 107, where rounding to even
+    // would print 106.
+    rows[7]["KY2M"] = QStringLiteral("134");
     return records(rows);
 }
 

@@ -112,8 +112,13 @@ private slots:
             QVERIFY(box.bottom() - text.bottom() < 4 * mm);
         else
             QVERIFY(qAbs(text.center().y() - box.center().y()) < 1.5 * mm);
-        // A text that fits is not cut.
-        QCOMPARE(text.width(), ink(image, box.adjusted(-40, -40, 40, 40)).width());
+        // A text that fits is not cut: both letters show whole, four stems
+        // across the upper half of the ink.
+        const int y = text.top() + text.height() / 4;
+        int stems = 0;
+        for (int x = text.left(); x <= text.right(); ++x)
+            stems += dark(image, x, y) && !dark(image, x - 1, y);
+        QCOMPARE(stems, 4);
     }
 
     // Frame sides and lines in their widths of 1/96 inch, on the box's edges.
