@@ -23,6 +23,8 @@ const struct
     {"dgpc", u"印刷する記録の一覧", nullptr},
     {"pd1dt1E", u"医師に見せる期間の最初の日付", PageControls::DateHint},
     {"pd1dt2E", u"医師に見せる期間の最後の日付", PageControls::DateHint},
+    {"pd1nmE", u"まとめに印刷する氏名", nullptr},
+    {"pd1tgE", u"家庭血圧の目標（この値未満）", nullptr},
     {"pd2chV", u"血圧の推移のグラフ", nullptr},
     {"pd2sumV", u"期間のまとめの表", nullptr},
 };

@@ -91,6 +91,7 @@ void TestAccessibility::everyControlIsNamed()
         {"dgpc", QStringLiteral("印刷する記録の一覧")},
         {"pc1dt1E", QStringLiteral("印刷する範囲の最初の日付")},
         {"pd1dt1E", QStringLiteral("医師に見せる期間の最初の日付")},
+        {"pd1nmE", QStringLiteral("まとめに印刷する氏名")},
         {"pd2chV", QStringLiteral("血圧の推移のグラフ")},
         {"pd2sumV", QStringLiteral("期間のまとめの表")},
     };
@@ -120,9 +121,9 @@ void TestAccessibility::everyControlIsNamed()
             break;
         }
     }
-    // The date, twenty value fields, four other dates, three grids, five
-    // buttons and two check boxes at least.
-    QVERIFY2(named >= 35, qPrintable(QString::number(named)));
+    // The date, twenty value fields, four other dates, the name and the
+    // target, three grids, five buttons and two check boxes at least.
+    QVERIFY2(named >= 37, qPrintable(QString::number(named)));
 }
 
 QTEST_MAIN(TestAccessibility)
