@@ -2,16 +2,25 @@
 # Installs the Debian packages the program and its tests need (only those
 # missing), then configures and builds the tree build/ (preset "dev"): the
 # targets given as arguments, or everything; with --packages-only it only
-# installs. Safe to run again. ccache makes a second build of unchanged
-# files, in this or another clone, a look-up; clang-format checks the layout
-# of the sources.
+# installs, with --package-build it installs only what a package build
+# needs (scripts/package.sh). Safe to run again. ccache makes a second
+# build of unchanged files, in this or another clone, a look-up;
+# clang-format checks the layout of the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-          fonts-ipafont-gothic xvfb xauth poppler-utils clang libclang-rt-14-dev lld ccache clang-format
-          qt6-translations-l10n desktop-file-utils appstream
-          qt6-charts-dev libqt6opengl6-dev)
+# Building the program and its package: the compiler and build tools, Qt
+# with Charts and SQLite, dpkg-shlibdeps and file for CPack's dependencies.
+packages=(build-essential cmake ninja-build dpkg-dev file qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+          libsqlite3-dev)
+if [ "${1:-}" != --package-build ]; then
+  # Running it and its tests: the SQLite driver, the SVG plugin for the
+  # window's icon, the font, Qt's translations; a virtual display and X
+  # tools for the window's class, PDF text, the sanitizers, ccache, the
+  # formatter and the desktop file and AppStream checkers.
+  packages+=(libqt6sql6-sqlite libqt6svg6 fonts-ipafont-gothic qt6-translations-l10n sqlite3 xvfb xauth
+             x11-utils poppler-utils clang libclang-rt-14-dev lld ccache clang-format desktop-file-utils appstream)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,6 +33,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[ "${1:-}" != --packages-only ] || exit 0
+case "${1:-}" in --packages-only | --package-build) exit 0 ;; esac
 cmake --preset dev >/dev/null
 cmake --build --preset dev ${1:+--target "$@"}

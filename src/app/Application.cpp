@@ -1,11 +1,18 @@
 #include "app/Application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The class of the windows on X11, which the menu entry's
+    // StartupWMClass names; Wayland matches the entry by its file name.
+    setApplicationName(QStringLiteral("BPLG"));
+    setDesktopFileName(QStringLiteral(BPLG_APP_ID));
+    // Drawn by the SVG image plugin; without it the desktop's generic icon.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/" BPLG_APP_ID ".svg")));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,9 +1,10 @@
 #pragma once
 #include <QApplication>
 
-// The application object. Every handler of ours catches its own errors;
-// notify() is only the last resort, so that nothing unwinds through the
-// event loop and the program runs on.
+// The application object. It tells the desktop which menu entry its
+// windows belong to, and gives them the entry's icon. Every handler of ours
+// catches its own errors; notify() is only the last resort, so that nothing
+// unwinds through the event loop and the program runs on.
 class Application : public QApplication
 {
     Q_OBJECT

@@ -24,6 +24,48 @@ const Option Options[] = {
     {nullptr, "--dir", "PATH", u"PATH を作業フォルダにして起動します（無ければ作ります）", CommandLine::Action::Start},
 };
 
+constexpr char16_t Purpose[] = u"毎日の家庭血圧を記録します。";
+
+// How each face is called and where it keeps the log.
+struct FaceText
+{
+    const char *command;
+    const char16_t *where;
+};
+
+const FaceText Faces[] = {
+    {"BPLG", u"記録ファイル %1 は作業フォルダに置きます。"},
+    {"bplg",
+     u"記録ファイル %1 はデータフォルダ $XDG_DATA_HOME/bplg（設定が無ければ ~/.local/share/bplg）に置きます。"
+     u"最初の起動でそのフォルダを作り、帳票定義 bppr.fr3 を写します。"},
+};
+
+const FaceText &textOf(CommandLine::Face face)
+{
+    return Faces[face == CommandLine::Face::Launcher ? 1 : 0];
+}
+
+QString optionNames(const Option &option)
+{
+    QString names = option.shortName ? QLatin1String(option.shortName) + QStringLiteral(", ") : QString();
+    names += QLatin1String(option.name);
+    if (option.value)
+        names += QLatin1Char(' ') + QLatin1String(option.value);
+    return names;
+}
+
+// roff reads a line's leading dot or quote, and every backslash and minus.
+// Japanese has no spaces: its punctuation is where a line may break.
+QString roffText(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\e")).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+    for (const char16_t mark : {u'、', u'。', u'）'})
+        text.replace(QChar(mark), QChar(mark) + QStringLiteral("\\:"));
+    if (text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char('\'')))
+        text.prepend(QStringLiteral("\\&"));
+    return text;
+}
+
 // Help wins over version, version over where, where over a start.
 int rank(CommandLine::Action action)
 {
@@ -111,7 +153,7 @@ int CommandLine::answer() const
 {
     switch (m_action) {
     case Action::Help:
-        print(stdout, helpText());
+        print(stdout, helpText(face()));
         return 0;
     case Action::Version:
         print(stdout, QStringLiteral("BPLG (血圧記録) %1\n").arg(QLatin1String(BPLG_VERSION)));
@@ -120,7 +162,9 @@ int CommandLine::answer() const
         print(stdout, logPath() + QLatin1Char('\n'));
         return 0;
     case Action::Refuse:
-        print(stderr, QStringLiteral("BPLG: %1\n使い方は BPLG --help で表示します。\n").arg(m_error));
+        print(stderr,
+              QStringLiteral("%1: %2\n使い方は %1 --help で表示します。\n")
+                  .arg(QLatin1String(textOf(face()).command), m_error));
         return 2;
     case Action::Start:
         break;
@@ -142,18 +186,41 @@ bool CommandLine::enterDirectory() const
     return true;
 }
 
-QString CommandLine::helpText()
+CommandLine::Face CommandLine::face()
 {
-    QString text = QStringLiteral("使い方: BPLG [オプション]\n"
-                                  "毎日の家庭血圧を記録します。記録ファイル %1 は作業フォルダに置きます。\n\n")
-                       .arg(Store::LogFile);
+    return qEnvironmentVariableIsEmpty("BPLG_LAUNCHER") ? Face::Program : Face::Launcher;
+}
+
+QString CommandLine::helpText(Face face)
+{
+    const FaceText &text = textOf(face);
+    QString help = QStringLiteral("使い方: %1 [オプション]\n").arg(QLatin1String(text.command))
+        + QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(Store::LogFile) + QStringLiteral("\n\n");
     for (const Option &option : Options) {
-        QString names =
-            option.shortName ? QLatin1String(option.shortName) + QStringLiteral(", ") : QStringLiteral("    ");
-        names += QLatin1String(option.name);
-        if (option.value)
-            names += QLatin1Char(' ') + QLatin1String(option.value);
-        text += QStringLiteral("  ") + names.leftJustified(20) + QString::fromUtf16(option.text) + QLatin1Char('\n');
+        const QString names = (option.shortName ? QString() : QStringLiteral("    ")) + optionNames(option);
+        help += QStringLiteral("  ") + names.leftJustified(20) + QString::fromUtf16(option.text) + QLatin1Char('\n');
     }
-    return text;
+    return help;
+}
+
+QString CommandLine::manPage(const QString &version, const QString &date)
+{
+    const FaceText &text = textOf(Face::Launcher);
+    QString page = QStringLiteral(".TH BPLG 1 %1 \"bplg %2\"\n"
+                                  ".ad l\n"
+                                  ".SH NAME\n"
+                                  "bplg \\- 毎日の家庭血圧の記録（血圧記録）\n"
+                                  ".SH SYNOPSIS\n"
+                                  ".B bplg\n"
+                                  "[\\fIオプション\\fR]\n"
+                                  ".SH DESCRIPTION\n")
+                       .arg(date, version);
+    page +=
+        roffText(QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(Store::LogFile)) + QLatin1Char('\n');
+    page += QStringLiteral(".SH OPTIONS\n");
+    for (const Option &option : Options) {
+        page += QStringLiteral(".TP\n.B ") + roffText(optionNames(option)) + QLatin1Char('\n');
+        page += roffText(QString::fromUtf16(option.text)) + QLatin1Char('\n');
+    }
+    return page;
 }

@@ -3,11 +3,15 @@
 #include <QStringList>
 
 // What the command line asks for. It is read before anything else: help,
-// version and where only print, and touch no file.
+// version and where only print, and touch no file. The program answers as
+// itself when started directly, and as the launcher "bplg" when that
+// started it (the launcher sets BPLG_LAUNCHER): help then describes the
+// launcher and its data folder.
 class CommandLine
 {
 public:
     enum class Action { Start, Help, Version, Where, Refuse };
+    enum class Face { Program, Launcher };
 
     // The arguments after the program's name.
     explicit CommandLine(const QStringList &arguments);
@@ -24,7 +28,10 @@ public:
     // reason on stderr.
     bool enterDirectory() const;
 
-    static QString helpText();
+    static Face face();
+    static QString helpText(Face face);
+    // The launcher's manual page in roff, from the same options.
+    static QString manPage(const QString &version, const QString &date);
 
 private:
     void refuse(const QString &text);

@@ -5,7 +5,12 @@
 #include <QLibraryInfo>
 #include <cstdio>
 
-QLocale QtTranslations::chosenLocale()
+namespace {
+
+// The locale the environment names, as the C library reads it: LC_ALL,
+// LC_MESSAGES, LANG, the first that is set, without its encoding and
+// modifier; empty when that is none, C or POSIX.
+QByteArray namedLocale()
 {
     QByteArray name;
     for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -17,9 +22,23 @@ QLocale QtTranslations::chosenLocale()
     const qsizetype end = name.indexOf('.') >= 0 ? name.indexOf('.') : name.indexOf('@');
     if (end >= 0)
         name.truncate(end);
-    if (name.isEmpty() || name == "C" || name == "POSIX")
-        return QLocale(QLocale::Japanese, QLocale::Japan);
-    return QLocale(QString::fromLatin1(name));
+    if (name == "C" || name == "POSIX")
+        name.clear();
+    return name;
+}
+
+} // namespace
+
+QLocale QtTranslations::chosenLocale()
+{
+    const QByteArray name = namedLocale();
+    return name.isEmpty() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QString::fromLatin1(name));
+}
+
+void QtTranslations::nameJapaneseWhereNoneIsNamed()
+{
+    if (namedLocale().isEmpty())
+        qputenv("LC_ALL", "ja_JP.UTF-8");
 }
 
 void QtTranslations::install(const QLocale &locale)

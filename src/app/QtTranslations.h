@@ -13,6 +13,12 @@ public:
     // library reads them; none, C or POSIX mean Japanese.
     static QLocale chosenLocale();
 
+    // Qt's dialogs write sizes and dates in the system locale, which Qt
+    // reads from the environment while the application object is made, not
+    // in the default one: where the environment names no language, this
+    // names Japanese there. Called before the application object exists.
+    static void nameJapaneseWhereNoneIsNamed();
+
     // Makes the locale the default and installs Qt's catalogue for it. A
     // missing catalogue leaves Qt's English and is told on stderr.
     void install(const QLocale &locale);

@@ -1,5 +1,6 @@
 #include "app/TBPLGF.h"
 
+#include "app/AccessibleNames.h"
 #include "app/AltKeys.h"
 #include "app/CsvImportAction.h"
 #include "app/FieldEdit.h"
@@ -141,6 +142,7 @@ TBPLGF::TBPLGF(QWidget *parent)
     setUpGrid(ui->dgpc, gridTitles(&RecordField::printTitle), ui->pc1dt2E);
     connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
     connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::layOutColumns);
+    AccessibleNames::apply(*this);
 }
 
 TBPLGF::~TBPLGF() = default;

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "app/TBPLGF.h"
 #include "app/TestSeam.h"
@@ -14,8 +15,8 @@ int main(int argc, char **argv)
     if (!command.enterDirectory())
         return 1;
 
+    QtTranslations::nameJapaneseWhereNoneIsNamed();
     Application app(argc, argv);
-    app.setApplicationName(QStringLiteral("BPLG"));
     TestSeam seam;
     Startup startup;
     if (startup.otherCopyRuns()) {

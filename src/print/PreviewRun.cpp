@@ -3,6 +3,8 @@
 #include "core/AppError.h"
 #include "core/AtomicFile.h"
 #include "core/Notifier.h"
+#include "entry/steppers/Clock.h"
+#include "print/PdfFolder.h"
 #include "print/ReportPreview.h"
 #include "print/engine/PageSource.h"
 #include "print/engine/Renderer.h"
@@ -56,14 +58,13 @@ void PreviewRun::run(report::PageSource &source, const QString &title)
         tellEnd(source);
 
     QPrinter printer(QPrinter::HighResolution);
-    // Names the print job, and the file when printing to one.
+    // Names the print job.
     printer.setDocName(title);
     {
         ReportPreview preview(source, m_parent);
         QObject::connect(&preview, &ReportPreview::buildingEnded, &preview, [this, &source] { tellEnd(source); });
         QObject::connect(&preview, &ReportPreview::printRequested, &preview, [this, &source, &printer, &preview] {
-            QPrintDialog dialog(&printer, &preview);
-            if (dialog.exec() == QDialog::Accepted)
+            if (choosePrinter(printer, &preview))
                 print(source, printer, &preview);
         });
         QObject::connect(&preview, &ReportPreview::savePdfRequested, &preview,
@@ -79,9 +80,22 @@ void PreviewRun::run(report::PageSource &source, const QString &title)
         return;
     // The print dialog follows the preview every time, even after a print
     // from the preview itself.
-    QPrintDialog dialog(&printer, m_parent);
-    if (dialog.exec() == QDialog::Accepted)
+    if (choosePrinter(printer, m_parent))
         print(source, printer, m_parent);
+}
+
+bool PreviewRun::choosePrinter(QPrinter &printer, QWidget *parent)
+{
+    // Printing to a file proposes what the PDF save proposes; the format
+    // stays as it was, so a printer, where there is one, stays the choice.
+    const PdfFolder::Proposal proposal = PdfFolder::propose(m_title, Clock::today());
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(proposal.path);
+    printer.setOutputFormat(format);
+    QPrintDialog dialog(&printer, parent);
+    if (!proposal.note.isEmpty())
+        dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" — ") + proposal.note);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void PreviewRun::buildFirstPage(report::PageSource &source)
@@ -121,9 +135,11 @@ void PreviewRun::print(const report::PageSource &source, QPrinter &printer, QWid
 
 void PreviewRun::savePdf(const report::PageSource &source, QWidget *parent)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDFで保存"),
-                                                      QDir::current().filePath(m_title + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const PdfFolder::Proposal proposal = PdfFolder::propose(m_title, Clock::today());
+    QString caption = QStringLiteral("PDFで保存");
+    if (!proposal.note.isEmpty())
+        caption += QStringLiteral(" — ") + proposal.note;
+    const QString file = QFileDialog::getSaveFileName(parent, caption, proposal.path, QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
     try {
@@ -155,6 +171,7 @@ void PreviewRun::writePdf(const report::PageSource &source, const QString &path,
     }
     // The writer does not tell a failed write; the file does, on commit.
     file.commit();
+    PdfFolder::remember(path);
 }
 
 report::RenderResult PreviewRun::drawPages(const report::PageSource &source, QPagedPaintDevice *device, QWidget *parent,

@@ -34,6 +34,8 @@ public:
 private:
     void buildFirstPage(report::PageSource &source);
     void tellEnd(const report::PageSource &source);
+    // The print dialog; false when it was cancelled.
+    bool choosePrinter(QPrinter &printer, QWidget *parent);
     void print(const report::PageSource &source, QPrinter &printer, QWidget *parent);
     void savePdf(const report::PageSource &source, QWidget *parent);
     void writePdf(const report::PageSource &source, const QString &path, QWidget *parent);

@@ -8,6 +8,8 @@
 #include "store/Tdm.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -230,6 +232,17 @@ QString WindowHarness::pageRow() const
     for (const QLineEdit *field : m_window->entryPage().valueFields())
         cells << field->text();
     return cells.join(QLatin1Char('|'));
+}
+
+void WindowHarness::chooseFile(QWidget *fileDialog, const QString &path)
+{
+    auto *files = qobject_cast<QFileDialog *>(fileDialog);
+    QVERIFY(files);
+    const QFileInfo file(path);
+    files->setDirectory(file.absolutePath());
+    auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(file.fileName());
 }
 
 QString WindowHarness::row(int cnt, const QString &dt, const QString &columns)

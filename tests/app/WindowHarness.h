@@ -61,6 +61,11 @@ public:
     // The row with the given columns replaced.
     static QString withColumns(const QString &row, const QString &columns);
 
+    // Names the file in a file dialog, folder and name, for its accept.
+    // selectFile() alone keeps the typed name while the name field has the
+    // focus, which depends on when the dialog was activated.
+    static void chooseFile(QWidget *fileDialog, const QString &path);
+
     ModalCatcher &modals() { return *m_modals; }
     const TempWorkDir &dir() const { return m_dir; }
 

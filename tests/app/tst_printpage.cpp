@@ -126,6 +126,7 @@ private slots:
     void printRunBuildsTheLoadedRowsAndCancelPrintsNothing();
     void printDialogPrintsOrTellsWhyNot();
     void previewSavesPdf();
+    void pdfIsProposedWhereThePersonLooks();
     void previewShowsEveryPageOfALongRange();
     void previewCommandsFromButtonsAndKeys_data();
     void previewCommandsFromButtonsAndKeys();
@@ -144,6 +145,15 @@ private:
     static QStringList gridDates(WindowHarness &h, const char *grid);
     static QStringList reportTexts(WindowHarness &h, const QString &item);
     static void applyRange(WindowHarness &h, const QString &start, const QString &end, const char *field = "pc1dt1E");
+    struct Offered
+    {
+        QString title; // the PDF save's dialog
+        QString file; // what it proposes
+        QString printFile; // what the print dialog that follows proposes
+    };
+    // Saves a PDF from the preview as the file given, or cancels with none,
+    // then cancels the print dialog.
+    static Offered offeredPdf(WindowHarness &h, const QString &saveAs);
 
     QTemporaryDir m_home;
 };
@@ -462,7 +472,7 @@ void TestPrintPage::previewSavesPdf()
             QVERIFY(files);
             fileDialog = files->windowTitle();
             offered = files->selectedFiles().value(0);
-            files->selectFile(pdf);
+            WindowHarness::chooseFile(files, pdf);
             static_cast<QDialog *>(files)->accept(); // the file dialog takes the selected name
         });
         modal->findChild<QAction *>(QStringLiteral("savePdfAction"))->trigger();
@@ -472,12 +482,80 @@ void TestPrintPage::previewSavesPdf()
     showPrintPage(h);
     qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
 
-    QCOMPARE(fileDialog, QStringLiteral("PDFで保存"));
-    QCOMPARE(offered, QDir::current().filePath(QStringLiteral("血圧記録.pdf")));
+    QVERIFY2(fileDialog.startsWith(QStringLiteral("PDFで保存")), qPrintable(fileDialog));
+    QVERIFY2(offered.endsWith(QStringLiteral("/血圧記録_2024-05-10.pdf")), qPrintable(offered));
     QFile saved(pdf);
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(insideTexts.join(u'|')));
     QVERIFY(saved.readAll().startsWith("%PDF"));
     QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+}
+
+TestPrintPage::Offered TestPrintPage::offeredPdf(WindowHarness &h, const QString &saveAs)
+{
+    Offered offered;
+    h.modals().clear();
+    h.modals().push([&](QWidget *modal) {
+        ModalCatcher inner;
+        inner.push([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            offered.title = files->windowTitle();
+            offered.file = files->selectedFiles().value(0);
+            if (saveAs.isEmpty()) {
+                files->reject();
+                return;
+            }
+            WindowHarness::chooseFile(files, saveAs);
+            static_cast<QDialog *>(files)->accept();
+        });
+        modal->findChild<QAction *>(QStringLiteral("savePdfAction"))->trigger();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    h.modals().push([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        QVERIFY(dialog);
+        offered.printFile = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+        dialog->reject();
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+    return offered;
+}
+
+// The documents folder, or the home folder with the reason when it is
+// missing; then the folder last written to, while it is there. The name
+// says what and when.
+void TestPrintPage::pdfIsProposedWhereThePersonLooks()
+{
+    WindowHarness h;
+    h.seed(Log);
+    h.start();
+    showPrintPage(h);
+    const QString name = QStringLiteral("/血圧記録_2024-05-10.pdf");
+    const QString home = m_home.path();
+    const QString documents = home + QStringLiteral("/Documents");
+
+    const QString chosen = h.dir().file(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosen));
+    Offered offered = offeredPdf(h, chosen + QStringLiteral("/mine.pdf"));
+    QCOMPARE(offered.title,
+             QStringLiteral("PDFで保存 — 文書フォルダ %1 が無いため、ホームフォルダを開きます").arg(documents));
+    QCOMPARE(offered.file, home + name);
+    QVERIFY(QFile::exists(chosen + QStringLiteral("/mine.pdf")));
+    // The print to a file that follows proposes the folder just used.
+    QCOMPARE(offered.printFile, chosen + name);
+
+    offered = offeredPdf(h, QString());
+    QCOMPARE(offered.title, QStringLiteral("PDFで保存"));
+    QCOMPARE(offered.file, chosen + name);
+
+    // The folder gone, the documents folder is there.
+    QVERIFY(QDir(chosen).removeRecursively());
+    QVERIFY(QDir().mkpath(documents));
+    offered = offeredPdf(h, QString());
+    QVERIFY(QDir(documents).removeRecursively());
+    QCOMPARE(offered.title, QStringLiteral("PDFで保存"));
+    QCOMPARE(offered.file, documents + name);
+    QCOMPARE(offered.printFile, documents + name);
 }
 
 void TestPrintPage::previewShowsEveryPageOfALongRange()
@@ -740,7 +818,7 @@ void TestPrintPage::savedPdfHasTheTextOfThePrintedFile()
         QTRY_VERIFY_WITH_TIMEOUT(!building(preview), Waits::Deadline);
         ModalCatcher inner;
         inner.push([&](QWidget *dialog) {
-            qobject_cast<QFileDialog *>(dialog)->selectFile(saved);
+            WindowHarness::chooseFile(dialog, saved);
             qobject_cast<QDialog *>(dialog)->accept();
         });
         press(preview, preview->view(), Qt::Key_S, Qt::ControlModifier);
@@ -807,7 +885,7 @@ void TestPrintPage::cancelledPdfLeavesNoFile()
         QTRY_VERIFY_WITH_TIMEOUT(!building(preview), 60000);
         ModalCatcher inner;
         inner.push([&](QWidget *dialog) {
-            qobject_cast<QFileDialog *>(dialog)->selectFile(pdf);
+            WindowHarness::chooseFile(dialog, pdf);
             qobject_cast<QDialog *>(dialog)->accept();
         });
         // The progress window that follows is closed, which cancels.

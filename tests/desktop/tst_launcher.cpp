@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -28,6 +32,8 @@ private slots:
     void firstStartPreparesTheDataDirectory();
     void templateIsCopiedOnce();
     void whereTellsAndPreparesNothing();
+    void helpDescribesTheLauncher();
+    void windowMatchesTheMenuEntry();
 
 private:
     QMap<QString, QString> environment(const QString &xdgDataHome = QString()) const;
@@ -62,8 +68,12 @@ QMap<QString, QString> TestLauncher::environment(const QString &xdgDataHome) con
 void TestLauncher::installPutsEveryFile()
 {
     const QStringList files = {
-        "bin/BPLG",
+        "libexec/bplg/BPLG",
         "bin/bplg",
+        "share/man/man1/bplg.1.gz",
+        "share/doc/bplg/copyright",
+        "share/doc/bplg/changelog.Debian.gz",
+        "share/lintian/overrides/bplg",
         "share/bplg/bppr.fr3",
         "share/applications/jp.bplg.BPLG.desktop",
         "share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg",
@@ -72,6 +82,8 @@ void TestLauncher::installPutsEveryFile()
     for (const QString &file : files)
         QVERIFY2(QFileInfo::exists(m_prefix + QLatin1Char('/') + file), qPrintable(file));
     QVERIFY(QFileInfo(m_launcher).isExecutable());
+    // One command on the PATH.
+    QCOMPARE(QDir(m_prefix + QStringLiteral("/bin")).entryList(QDir::Files), QStringList{u"bplg"_s});
     QCOMPARE(bytes(m_prefix + QStringLiteral("/share/bplg/bppr.fr3")),
              bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
 }
@@ -136,6 +148,72 @@ void TestLauncher::whereTellsAndPreparesNothing()
     QCOMPARE(run.status(), 0);
     QCOMPARE(run.out(), QDir(root.path()).canonicalPath() + QStringLiteral("/.local/share/bplg/SQDB.DB\n"));
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestLauncher::helpDescribesTheLauncher()
+{
+    QTemporaryDir root;
+    m_home = root.path();
+    ProgramRun run(m_launcher, {QStringLiteral("--help")}, root.path(), environment());
+    QVERIFY(run.finish());
+    QCOMPARE(run.status(), 0);
+    const QString help = run.out();
+    QVERIFY2(help.startsWith(u"使い方: bplg [オプション]\n"_s), qPrintable(help));
+    QVERIFY2(help.contains(u"~/.local/share/bplg"_s) && help.contains(u"--where"_s), qPrintable(help));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The window's class is what the menu entry's StartupWMClass names, and it
+// carries an icon: started from the launcher on a virtual X display.
+void TestLauncher::windowMatchesTheMenuEntry()
+{
+    for (const char *tool : {"Xvfb", "xwininfo", "xprop"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    }
+    QFile entry(m_prefix + QStringLiteral("/share/applications/jp.bplg.BPLG.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const auto match = QRegularExpression(u"^StartupWMClass=(.+)$"_s, QRegularExpression::MultilineOption)
+                           .match(QString::fromUtf8(entry.readAll()));
+    QVERIFY(match.hasMatch());
+    const QString wmClass = match.captured(1);
+
+    // The server writes its display number when it is ready.
+    ProgramRun server(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+        m_root.path());
+    QVERIFY(server.process().waitForReadyRead(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(server.out().endsWith(u'\n'), 30000);
+    const QString display = u":"_s + server.out().trimmed();
+
+    QTemporaryDir root;
+    m_home = root.path();
+    QMap<QString, QString> env = environment();
+    env.insert(QStringLiteral("BPLG_TEST_START"), QStringLiteral("stay"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ProgramRun program(m_launcher, {}, root.path(), env);
+    QVERIFY2(program.waitForLine(QStringLiteral("started")), qPrintable(program.err()));
+
+    auto tool = [&display](const QString &name, QStringList arguments) {
+        ProgramRun run(name, QStringList{QStringLiteral("-display"), display} + arguments, QDir::tempPath());
+        return run.finish() ? run.out() : QString();
+    };
+    // "0x400007 "title": ("instance" "class")  902x633+190+120 ..." for each window.
+    static const QRegularExpression window(uR"re(^\s*(0x[0-9a-f]+) .*\("([^"]*)" "([^"]*)"\)\s+(\d+)x(\d+))re"_s,
+                                           QRegularExpression::MultilineOption);
+    const QString tree = tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    QString mainWindow;
+    for (auto it = window.globalMatch(tree); it.hasNext();) {
+        const auto w = it.next();
+        if (w.captured(3) == wmClass && w.captured(4) == u"902"_s)
+            mainWindow = w.captured(1);
+    }
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(tree));
+    const QString icon =
+        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("_NET_WM_ICON")});
+    QVERIFY2(icon.startsWith(u"_NET_WM_ICON(CARDINAL) = "_s), qPrintable(icon.left(200)));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -327,7 +327,7 @@ QString printSummary(WindowHarness &h, QString *offered = nullptr)
             QVERIFY(files);
             if (offered)
                 *offered = files->selectedFiles().value(0);
-            files->selectFile(pdf);
+            WindowHarness::chooseFile(files, pdf);
             static_cast<QDialog *>(files)->accept();
         });
         modal->findChild<QAction *>(u"savePdfAction"_s)->trigger();
@@ -366,7 +366,7 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     QString offered;
     const QString printed = printSummary(h, &offered);
     QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
-    QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
+    QVERIFY2(offered.endsWith(u"/家庭血圧のまとめ_"_s + Today.toString(Qt::ISODate) + u".pdf"_s), qPrintable(offered));
     QCOMPARE(printed.count(u'\f'), 1); // one page
     for (const QString &expected :
          {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s, u"印刷日 2024/05/10"_s,

@@ -14,10 +14,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace report {
 namespace {
 
+// Where reading stopped: the line, the element when one is to blame, and why.
 struct ReadError
 {
+    ReadError(qint64 at, QString why, QString blamed = {})
+        : line(at),
+          message(std::move(why)),
+          element(std::move(blamed))
+    {
+    }
+
     qint64 line;
     QString message;
+    QString element;
 };
 
 // Templates come from machines of many code pages, and older ones carry
@@ -37,7 +46,7 @@ QString decodeLeniently(const QByteArray &bytes)
     }
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid())
-        throw ReadError{1, QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(encoding))};
+        throw ReadError{1, QStringLiteral("文字コード \"%1\" を読めません").arg(QString::fromLatin1(encoding))};
     QString text = decoder.decode(bytes);
     // Some decoders write control characters for bytes they cannot map,
     // and XML allows none of them.
@@ -49,13 +58,22 @@ QString decodeLeniently(const QByteArray &bytes)
     return text;
 }
 
+// An element as a message names it: its tag and, when it has one, its name.
+QString elementLabel(const QXmlStreamReader &xml)
+{
+    const auto name = xml.attributes().value("Name"_L1);
+    return name.isEmpty() ? QStringLiteral("<%1>").arg(xml.name())
+                          : QStringLiteral("<%1 Name=\"%2\">").arg(xml.name(), name);
+}
+
 // The attributes of one element, read with the line they are on.
 class Attributes
 {
 public:
     explicit Attributes(const QXmlStreamReader &xml)
         : m_attributes(xml.attributes()),
-          m_line(xml.lineNumber())
+          m_line(xml.lineNumber()),
+          m_element(elementLabel(xml))
     {
     }
 
@@ -76,7 +94,7 @@ public:
         bool ok = false;
         const qreal result = QLocale::c().toDouble(value, &ok);
         if (!ok)
-            fail(name, "a number");
+            fail(name, QStringLiteral("数ではありません"));
         return result;
     }
 
@@ -87,7 +105,7 @@ public:
         bool ok = false;
         const int result = m_attributes.value(name).trimmed().toInt(&ok);
         if (!ok)
-            fail(name, "a whole number");
+            fail(name, QStringLiteral("整数ではありません"));
         return result;
     }
 
@@ -109,12 +127,13 @@ public:
         QStringList words;
         for (const auto &entry : values)
             words.append(QString::fromLatin1(entry.first));
-        fail(name, "one of " + words.join(u", "));
+        fail(name, words.join(u", ") + QStringLiteral(" のどれでもありません"));
     }
 
-    [[noreturn]] void fail(const QString &name, const QString &expected) const
+    // What is wrong with the attribute's value, said as "数ではありません".
+    [[noreturn]] void fail(const QString &name, const QString &wrong) const
     {
-        throw ReadError{m_line, QStringLiteral("%1 \"%2\" is not %3").arg(name, m_attributes.value(name), expected)};
+        throw ReadError{m_line, QStringLiteral("%1=\"%2\": %3").arg(name, m_attributes.value(name), wrong), m_element};
     }
 
     qint64 line() const { return m_line; }
@@ -122,6 +141,7 @@ public:
 private:
     QXmlStreamAttributes m_attributes;
     qint64 m_line;
+    QString m_element;
 };
 
 // Lengths in the file are in 1/96 inch.
@@ -153,7 +173,7 @@ Frame readFrame(const Attributes &a)
     Frame frame;
     const int sides = a.integer("Frame.Typ"_L1, 0);
     if (sides < 0 || sides > 15)
-        a.fail("Frame.Typ"_L1, QStringLiteral("a set of frame sides"));
+        a.fail("Frame.Typ"_L1, QStringLiteral("枠の辺の組み合わせではありません"));
     frame.sides = FrameSides::fromInt(sides);
     frame.width = mmFromUnits(a.number("Frame.Width"_L1, 1));
     if (a.has("Frame.Color"_L1))
@@ -168,7 +188,7 @@ FontStyles readFontStyle(const Attributes &a, const QString &name, FontStyles ab
 {
     const int style = a.integer(name, absent.toInt());
     if (style < 0 || style > 15)
-        a.fail(name, QStringLiteral("a set of font styles"));
+        a.fail(name, QStringLiteral("文字飾りの組み合わせではありません"));
     return FontStyles::fromInt(style);
 }
 
@@ -180,7 +200,7 @@ Font readFont(const Attributes &a, const Font &inherited)
         // Written negative: a character height in pixels at 96 dpi.
         const int height = a.integer("Font.Height"_L1, 0);
         if (height < -MaxFontHeight || height > MaxFontHeight)
-            a.fail("Font.Height"_L1, QStringLiteral("a character height"));
+            a.fail("Font.Height"_L1, QStringLiteral("文字の高さではありません"));
         font.size = qAbs(height) * pointsPerUnit;
     }
     if (a.has("Font.Color"_L1))
@@ -294,7 +314,7 @@ bool scriptDoesSomething(QString script)
 void TemplateReader::checkXml() const
 {
     if (m_xml.hasError())
-        throw ReadError{m_xml.lineNumber(), m_xml.errorString()};
+        throw ReadError{m_xml.lineNumber(), QStringLiteral("XML として読めません（%1）").arg(m_xml.errorString())};
 }
 
 // An element the engine does not print is named once, the rest of the
@@ -310,11 +330,12 @@ Definition TemplateReader::read()
 {
     if (!m_xml.readNextStartElement()) {
         checkXml();
-        throw ReadError{m_xml.lineNumber(), QStringLiteral("no root element")};
+        throw ReadError{m_xml.lineNumber(), QStringLiteral("要素がひとつもありません")};
     }
     if (m_xml.name() != "TfrxReport"_L1) {
         throw ReadError{m_xml.lineNumber(),
-                        QStringLiteral("not a report template: the root element is <%1>").arg(m_xml.name())};
+                        QStringLiteral("帳票定義ではありません（一番外の要素が TfrxReport ではありません）"),
+                        elementLabel(m_xml)};
     }
     const Attributes a(m_xml);
     Definition definition;
@@ -337,7 +358,7 @@ Definition TemplateReader::read()
     checkXml();
     // Reading stops at the root's end tag: older files carry text after it.
     if (definition.pages.isEmpty())
-        throw ReadError{m_xml.lineNumber(), QStringLiteral("the template holds no report page")};
+        throw ReadError{m_xml.lineNumber(), QStringLiteral("帳票のページ（TfrxReportPage）がありません")};
     definition.unread = m_unread;
     return definition;
 }
@@ -502,7 +523,9 @@ ReadResult readTemplate(const QByteArray &bytes)
         TemplateReader reader(decodeLeniently(bytes));
         return {reader.read(), {}};
     } catch (const ReadError &e) {
-        return {std::nullopt, QStringLiteral("line %1: %2").arg(e.line).arg(e.message)};
+        const QString where = e.element.isEmpty() ? QStringLiteral("%1 行目").arg(e.line)
+                                                  : QStringLiteral("%1 行目 %2").arg(e.line).arg(e.element);
+        return {std::nullopt, where + QStringLiteral(": ") + e.message};
     }
 }
 
@@ -510,7 +533,7 @@ ReadResult readTemplateFile(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return {std::nullopt, QStringLiteral("%1: not found").arg(path), true};
+        return {std::nullopt, QStringLiteral("%1: ありません").arg(path), true};
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("%1: %2").arg(path, file.errorString())};
     ReadResult result = readTemplate(file.readAll());

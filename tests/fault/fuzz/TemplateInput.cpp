@@ -5,6 +5,8 @@
 #include "print/engine/PageBuilder.h"
 #include "print/engine/TemplateReader.h"
 
+#include <QRegularExpression>
+
 namespace TemplateInput {
 namespace {
 
@@ -69,7 +71,7 @@ QString exercise(const QByteArray &bytes)
     if (result.definition.has_value() == !result.error.isEmpty())
         return QStringLiteral("a definition and an error together, or neither: \"%1\"").arg(result.error);
     if (!result.definition)
-        return result.error.contains(QLatin1String("line "))
+        return result.error.contains(QRegularExpression(QStringLiteral("^\\d+ 行目")))
             ? QString()
             : QStringLiteral("an error without its line: \"%1\"").arg(result.error);
     report::build(*result.definition, {{QStringLiteral("frxDBDataset1"), &records()}});

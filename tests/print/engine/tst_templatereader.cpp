@@ -297,10 +297,12 @@ private slots:
         QCOMPARE(viewOf(*read.definition, 0, 1).style.frame.width, mmFromUnits(1));
     }
 
+    // Errors speak Japanese and name the line, and the element when one is
+    // to blame.
     void errors_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("message");
         const auto band = [](const char *attributes) {
             return reportTemplate(QStringLiteral("<TfrxMasterData Name='M' %1/>").arg(attributes));
@@ -310,47 +312,56 @@ private slots:
                 QStringLiteral("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A' %1/></TfrxMasterData>")
                     .arg(attributes));
         };
-        QTest::newRow("empty") << QByteArray() << 1 << "";
-        QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1 << "";
-        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << 2
-                                      << "not a report template: the root element is <html>";
+        const QString bandAt = QStringLiteral("5 行目 <TfrxMasterData Name=\"M\">");
+        const QString memoAt = QStringLiteral("6 行目 <TfrxMemoView Name=\"A\">");
+        const QString pageAt = QStringLiteral("4 行目 <TfrxReportPage Name=\"Page1\">");
+        QTest::newRow("empty") << QByteArray() << "1 行目"
+                               << "XML として読めません";
+        QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "1 行目"
+                                 << "XML として読めません";
+        QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << "2 行目 <html>"
+                                      << "帳票定義ではありません（一番外の要素が TfrxReport ではありません）";
         QTest::newRow("unknown encoding")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n<TfrxReport/>") << 1
-            << "unknown encoding \"x-nonsense\"";
-        QTest::newRow("no report page") << QByteArray("<TfrxReport>\n<TfrxDialogPage Name='D'/>\n</TfrxReport>\n") << 3
-                                        << "the template holds no report page";
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n<TfrxReport/>") << "1 行目"
+            << "文字コード \"x-nonsense\" を読めません";
+        QTest::newRow("no report page") << QByteArray("<TfrxReport>\n<TfrxDialogPage Name='D'/>\n</TfrxReport>\n")
+                                        << "3 行目"
+                                        << "帳票のページ（TfrxReportPage）がありません";
         QTest::newRow("mismatched end tag")
-            << reportTemplate("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A'/>\n</TfrxPageHeader>") << 7 << "";
-        QTest::newRow("number") << band("Height='abc'") << 5 << "Height \"abc\" is not a number";
-        QTest::newRow("two separators") << band("Top='1,5.2'") << 5 << "Top \"1,5.2\" is not a number";
-        QTest::newRow("frame sides") << band("Frame.Typ='16'") << 5 << "Frame.Typ \"16\" is not a set of frame sides";
-        QTest::newRow("frame width") << memo("Frame.Width='thin'") << 6 << "Frame.Width \"thin\" is not a number";
-        QTest::newRow("alignment") << memo("HAlign='haMiddle'") << 6
-                                   << "HAlign \"haMiddle\" is not one of haLeft, haCenter, haRight, haBlock";
-        QTest::newRow("vertical alignment") << memo("VAlign='vaMiddle'") << 6 << "VAlign \"vaMiddle\" is not one of";
-        QTest::newRow("word wrap") << memo("WordWrap='Maybe'") << 6 << "WordWrap \"Maybe\" is not one of True, False";
-        QTest::newRow("format kind") << memo("DisplayFormat.Kind='fkBoolean'") << 6
-                                     << "DisplayFormat.Kind \"fkBoolean\" is not one of";
-        QTest::newRow("font height") << reportTemplate({}, "Font.Height='-1x'") << 4
-                                     << "Font.Height \"-1x\" is not a whole number";
-        QTest::newRow("font style") << memo("Font.Style='32'") << 6 << "Font.Style \"32\" is not a set of font styles";
-        QTest::newRow("orientation") << reportTemplate({}, "Orientation='poSideways'") << 4
-                                     << "Orientation \"poSideways\" is not one of poPortrait, poLandscape";
-        QTest::newRow("zoom") << QByteArray("<TfrxReport PreviewOptions.Zoom='big'>") << 1
-                              << "PreviewOptions.Zoom \"big\" is not a number";
+            << reportTemplate("<TfrxMasterData Name='M'>\n<TfrxMemoView Name='A'/>\n</TfrxPageHeader>") << "7 行目"
+            << "XML として読めません";
+        QTest::newRow("number") << band("Height='abc'") << bandAt << "Height=\"abc\": 数ではありません";
+        QTest::newRow("two separators") << band("Top='1,5.2'") << bandAt << "Top=\"1,5.2\": 数ではありません";
+        QTest::newRow("frame sides") << band("Frame.Typ='16'") << bandAt
+                                     << "Frame.Typ=\"16\": 枠の辺の組み合わせではありません";
+        QTest::newRow("frame width") << memo("Frame.Width='thin'") << memoAt
+                                     << "Frame.Width=\"thin\": 数ではありません";
+        QTest::newRow("alignment") << memo("HAlign='haMiddle'") << memoAt
+                                   << "HAlign=\"haMiddle\": haLeft, haCenter, haRight, haBlock のどれでもありません";
+        QTest::newRow("vertical alignment") << memo("VAlign='vaMiddle'") << memoAt << "VAlign=\"vaMiddle\": vaTop,";
+        QTest::newRow("word wrap") << memo("WordWrap='Maybe'") << memoAt
+                                   << "WordWrap=\"Maybe\": True, False のどれでもありません";
+        QTest::newRow("format kind") << memo("DisplayFormat.Kind='fkBoolean'") << memoAt
+                                     << "DisplayFormat.Kind=\"fkBoolean\": fkText,";
+        QTest::newRow("font height") << reportTemplate({}, "Font.Height='-1x'") << pageAt
+                                     << "Font.Height=\"-1x\": 整数ではありません";
+        QTest::newRow("font style") << memo("Font.Style='32'") << memoAt
+                                    << "Font.Style=\"32\": 文字飾りの組み合わせではありません";
+        QTest::newRow("orientation") << reportTemplate({}, "Orientation='poSideways'") << pageAt
+                                     << "Orientation=\"poSideways\": poPortrait, poLandscape のどれでもありません";
+        QTest::newRow("zoom") << QByteArray("<TfrxReport PreviewOptions.Zoom='big'>") << "1 行目 <TfrxReport>"
+                              << "PreviewOptions.Zoom=\"big\": 数ではありません";
     }
 
     void errors()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, line);
+        QFETCH(QString, where);
         QFETCH(QString, message);
         const ReadResult read = readTemplate(bytes);
         QVERIFY(!read.definition);
         QVERIFY(!read.missing);
-        const QString prefix = QStringLiteral("line %1: ").arg(line);
-        QVERIFY2(read.error.startsWith(prefix + message), qPrintable(read.error));
-        QVERIFY2(read.error.size() > prefix.size(), qPrintable(read.error));
+        QVERIFY2(read.error.startsWith(where + QStringLiteral(": ") + message), qPrintable(read.error));
     }
 
     // Cut anywhere before its end, the template gives an error on the line of
@@ -365,7 +376,7 @@ private slots:
             const ReadResult read = readTemplate(prefix);
             QVERIFY2(!read.definition, qPrintable(QString::number(cut)));
             const int line = int(prefix.count('\n')) + 1;
-            QVERIFY2(read.error.startsWith(QStringLiteral("line %1: ").arg(line)),
+            QVERIFY2(read.error.startsWith(QStringLiteral("%1 行目").arg(line)),
                      qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(read.error)));
         }
     }
@@ -384,7 +395,7 @@ private slots:
         const ReadResult read = readTemplateFile(dir.file("bppr.fr3"));
         QVERIFY(!read.missing);
         QVERIFY(!read.definition);
-        QCOMPARE(read.error, "bppr.fr3: line 2: PaperWidth \"wide\" is not a number");
+        QCOMPARE(read.error, "bppr.fr3: 2 行目 <TfrxReportPage Name=\"P\">: PaperWidth=\"wide\": 数ではありません");
     }
 };
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a Debian reviewer would: one
+# command on the PATH and the program in libexec, the manual page, the
+# copyright file and the changelog, each dependency named once, and
+# lintian --pedantic with no error and no warning. What lintian still
+# notes is printed; the README says why each note stays. Takes a few
+# minutes: it is not part of scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v lintian >/dev/null; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends lintian
+fi
+
+deb=$(scripts/package.sh | tail -n 1)
+failed=0
+fail() {
+  echo "package-check: $*" >&2
+  failed=1
+}
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/bplg ./usr/libexec/bplg/BPLG ./usr/share/man/man1/bplg.1.gz \
+  ./usr/share/doc/bplg/copyright ./usr/share/doc/bplg/changelog.Debian.gz ./usr/share/bplg/bppr.fr3 \
+  ./usr/share/applications/jp.bplg.BPLG.desktop ./usr/share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg \
+  ./usr/share/metainfo/jp.bplg.BPLG.metainfo.xml ./usr/share/lintian/overrides/bplg; do
+  grep -qxF "$file" <<<"$files" || fail "$file is missing"
+done
+commands=$(grep -c '^\./usr/bin/.' <<<"$files" || true)
+[ "$commands" -eq 1 ] || fail "$commands commands on the PATH, not one"
+
+twice=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/[[:space:]]//g' | sort | uniq -d)
+[ -z "$twice" ] || fail "named twice in Depends: $twice"
+
+report=build-package/lintian.txt
+lintian --pedantic --info --show-overrides --fail-on none "$deb" >"$report" 2>&1
+if grep -E '^[EW]: ' "$report" >&2; then
+  fail "lintian reports errors or warnings (above)"
+fi
+echo "lintian notes left and overridden (see the README):"
+grep -E '^[IPXO]: ' "$report" | sed 's/^/  /' || echo "  none"
+
+[ "$failed" -eq 0 ] && echo "package-check: $deb passes"
+exit "$failed"
