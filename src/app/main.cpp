@@ -18,10 +18,8 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("BPLG"));
     TestSeam seam;
     Startup startup;
-    if (startup.otherCopyRuns()) {
-        Startup::tellOtherCopyRuns();
+    if (startup.refused())
         return 1;
-    }
 
     // The window first, the data module second: nothing touches the
     // database before the window's first activation.

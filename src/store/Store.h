@@ -2,6 +2,7 @@
 #include "store/Tdm.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class Notifier;
@@ -35,11 +36,20 @@ public:
     void uqCdb();
     void uqCtbl(int id);
     // Runs sqw as one transaction. With expectedRows set, a statement that
-    // changes another number of rows is rolled back and fails too.
+    // changes another number of rows is rolled back and fails too (in a
+    // batch it fails, and the batch's owner rolls back).
     bool uexSql(int expectedRows = -1);
     void uqTst(int id);
     void ucSql(int id);
     static bool ucNul(QString &st, int id, int il);
+
+    // The clause that picks one row of a table by its rowid, whatever its
+    // record number says.
+    static QString rowClause(qlonglong rowId);
+    // The row of the current table (stnm) as the export writes its values,
+    // one text per dictionary column; empty when the row is not there.
+    // Leaves sqw as it was.
+    QStringList recordTexts(qlonglong rowId);
 
     // From beginBatch() to commitBatch() the executor runs each statement
     // without committing it, so the whole batch is one transaction;
@@ -62,6 +72,8 @@ private:
     void resolveTableId();
     void openColumnRows();
     void provisionDictionary();
+
+    bool changedAsExpected(int changed, int expectedRows);
 
     void buildSelect();
     void buildInsert();
