@@ -99,7 +99,7 @@ QString SingleCopyLock::otherComputerQuestion() const
                           "（ロックファイル %2）。\n"
                           "両方で記録すると、互いの記録を上書きします。"
                           "そのコンピュータで血圧記録を閉じていることを確かめてください。\n\n"
-                          "このまま起動しますか?")
+                          "このまま起動しますか？")
         .arg(m_otherComputer, QDir::toNativeSeparators(m_path));
 }
 
