@@ -2,9 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/ErrorText.h"
-#include "export/Cp932Writer.h"
 
-#include <QBuffer>
 #include <QSysInfo>
 #include <cerrno>
 
@@ -13,8 +11,11 @@ constexpr const char *readCode = QSysInfo::ByteOrder == QSysInfo::LittleEndian ?
 } // namespace
 
 Cp932Form::Cp932Form()
-    : m_decoder(iconv_open(readCode, "CP932"))
+    : m_out(&m_written),
+      m_writer(&m_out),
+      m_decoder(iconv_open(readCode, "CP932"))
 {
+    m_out.open(QIODevice::WriteOnly);
     if (m_decoder == reinterpret_cast<iconv_t>(-1))
         throw AppError(QStringLiteral("CP932 からの変換を開けません: %1").arg(ErrorText::ofErrno(errno)));
 }
@@ -26,13 +27,9 @@ Cp932Form::~Cp932Form()
 
 QString Cp932Form::of(const QString &text)
 {
-    // Written by the export's own writer, so its "?" rule holds here too.
+    m_out.seek(0);
     m_written.clear();
-    {
-        QBuffer buffer(&m_written);
-        buffer.open(QIODevice::WriteOnly);
-        Cp932Writer(&buffer).writeLine(text);
-    }
+    m_writer.writeLine(text);
     m_written.chop(2); // the line's CR LF
     m_read.resize(2 * m_written.size() + 2);
     char *in = m_written.data();

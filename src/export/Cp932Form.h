@@ -1,4 +1,7 @@
 #pragma once
+#include "export/Cp932Writer.h"
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <iconv.h>
@@ -18,6 +21,8 @@ public:
 
 private:
     QByteArray m_written;
+    QBuffer m_out; // over m_written
+    Cp932Writer m_writer; // the export's own, so its "?" rule holds here too
     QByteArray m_read;
     iconv_t m_decoder;
 };

@@ -272,7 +272,7 @@ void CsvImport::fillSlots(const QStringList &values, const QString &cnt)
 bool CsvImport::alike(const DictColumn &column, const QString &stored, const QString &incoming)
 {
     if (column.isText())
-        return m_form.of(stored) == m_form.of(incoming);
+        return stored == incoming || m_form.of(stored) == m_form.of(incoming);
     bool storedNumber = false;
     bool incomingNumber = false;
     const double a = stored.toDouble(&storedNumber);
