@@ -329,7 +329,11 @@ QStringList Store::recordTexts(qlonglong rowId)
     const QString statement = sqw;
     const QString clause = swh;
     swh = rowClause(rowId);
-    buildSelect();
+    // The dictionary rows as last read: a caller going through many rows
+    // does not read them again for each.
+    if (m_dm.qst.isEmpty())
+        uqTst(1);
+    assembleSelect();
     RowReader row(m_dm.csq(), sqw);
     sqw = statement;
     swh = clause;
@@ -448,6 +452,11 @@ void Store::ucSql(int id)
 void Store::buildSelect()
 {
     uqTst(1);
+    assembleSelect();
+}
+
+void Store::assembleSelect()
+{
     const auto &columns = m_dm.qst;
     sqw = QStringLiteral(" select ");
     for (int k = 0; k < columns.size(); ++k) {

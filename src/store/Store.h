@@ -47,8 +47,8 @@ public:
     // record number says.
     static QString rowClause(qlonglong rowId);
     // The row of the current table (stnm) as the export writes its values,
-    // one text per dictionary column; empty when the row is not there.
-    // Leaves sqw as it was.
+    // one text per column of the dictionary rows last read (dm().qst);
+    // empty when the row is not there. Leaves sqw and swh as they were.
     QStringList recordTexts(qlonglong rowId);
 
     // From beginBatch() to commitBatch() the executor runs each statement
@@ -76,6 +76,7 @@ private:
     bool changedAsExpected(int changed, int expectedRows);
 
     void buildSelect();
+    void assembleSelect();
     void buildInsert();
     void buildUpdate();
     void buildCreate();
