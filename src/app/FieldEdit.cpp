@@ -1,6 +1,7 @@
 #include "app/FieldEdit.h"
 
 #include "app/AltKeys.h"
+#include "page/PageControls.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -95,5 +96,10 @@ void FieldEdit::keyPressEvent(QKeyEvent *event)
     }
     const int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
     emit keyDown(key, event->modifiers());
+    // Deleting the day is the page's command; the box would delete a word.
+    if (PageControls::isDeleteDay(key, event->modifiers())) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }

@@ -15,6 +15,11 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (isTypingKey(event)) {
+        event->accept();
+        emit typedAway();
+        return;
+    }
     emit keyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }

@@ -2,7 +2,8 @@
 #include <QTableView>
 
 // A grid over the record list that reports each key press to the window's
-// handler before the table view acts on it.
+// handler before the table view acts on it. Typed characters are no search:
+// they would move the record list's current row.
 class RecordGrid : public QTableView
 {
     Q_OBJECT
@@ -12,6 +13,8 @@ public:
 
 signals:
     void keyDown(int key, Qt::KeyboardModifiers mods);
+    // A character was typed, which a grid does not take.
+    void typedAway();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "app/TBPLGF.h"
 
+#include "app/AltKeys.h"
 #include "app/CsvImportAction.h"
 #include "app/FieldEdit.h"
 #include "app/GridViews.h"
@@ -12,8 +13,10 @@
 #include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
+#include "page/PageControls.h"
 #include "print/PrintPage.h"
 #include "print/engine/Fonts.h"
+#include "store/RecordFields.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -27,7 +30,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 
@@ -54,57 +59,19 @@ bool isWindowFocusReason(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// The grids' titles by field; the record number, first in the record list,
-// has no title of its own and shows last.
-const QStringList EntryGridTitles = {
-    QString(),
-    QStringLiteral("日付"),
-    QStringLiteral("朝1高"),
-    QStringLiteral("1抵"),
-    QStringLiteral("1脈"),
-    QStringLiteral("朝2高"),
-    QStringLiteral("2抵"),
-    QStringLiteral("2脈"),
-    QStringLiteral("夕1高"),
-    QStringLiteral("1抵"),
-    QStringLiteral("1脈"),
-    QStringLiteral("夕2高"),
-    QStringLiteral("2抵"),
-    QStringLiteral("2脈"),
-    QStringLiteral("体重"),
-    QStringLiteral("症1"),
-    QStringLiteral("症2"),
-    QStringLiteral("症3"),
-    QStringLiteral("薬朝"),
-    QStringLiteral("薬昼"),
-    QStringLiteral("薬夜"),
-    QStringLiteral("メモ"),
-};
+// What a character typed on the tab strip or a grid shows instead of
+// vanishing.
+constexpr char16_t NoFieldHint[] = u"ここでは入力できません。Tabキーで入力欄へ移ってください";
 
-const QStringList PrintGridTitles = {
-    QString(),
-    QStringLiteral("日付"),
-    QStringLiteral("朝1高"),
-    QStringLiteral("1低"),
-    QStringLiteral("1脈"),
-    QStringLiteral("朝2高"),
-    QStringLiteral("2低"),
-    QStringLiteral("2脈"),
-    QStringLiteral("夕1高"),
-    QStringLiteral("1低"),
-    QStringLiteral("1脈"),
-    QStringLiteral("夕2高"),
-    QStringLiteral("2低"),
-    QStringLiteral("2脈"),
-    QStringLiteral("体重"),
-    QStringLiteral("症1"),
-    QStringLiteral("症2"),
-    QStringLiteral("症3"),
-    QStringLiteral("薬朝"),
-    QStringLiteral("薬昼"),
-    QStringLiteral("薬夕"),
-    QStringLiteral("メモ"),
-};
+// The grids' titles by field, from the record description; the record
+// number, first in the record list, has no title of its own and shows last.
+QStringList gridTitles(const char16_t *RecordField::*title)
+{
+    QStringList titles;
+    for (const RecordField &field : RecordFields::all())
+        titles.append(QString::fromUtf16(field.*title));
+    return titles;
+}
 
 } // namespace
 
@@ -129,15 +96,13 @@ TBPLGF::TBPLGF(QWidget *parent)
     m_doctorPage = new DoctorPageWidget([](QWidget *owner) { return new FieldEdit(owner); });
     ui->pc->insertTab(ui->pc->indexOf(ui->cts) + 1, m_doctorPage, QStringLiteral("グラフ"));
 
-    auto appendControl = [this](const char *name) {
-        QWidget *control = findChild<QWidget *>(QLatin1String(name));
-        Q_ASSERT_X(control, "TBPLGF", name);
-        m_controls.append(control);
-    };
+    // A name that matches no control throws here, so every test that builds
+    // the window fails at its start.
+    auto appendControl = [this](const char *name) { m_controls.append(PageControls::child<QWidget>(this, name)); };
     for (const char *name : ControlsBeforeFields)
         appendControl(name);
-    for (const EntryField &field : entryFields())
-        appendControl(field.name);
+    for (const RecordField &field : RecordFields::values())
+        appendControl(field.control);
     for (const char *name : ControlsAfterFields)
         appendControl(name);
     for (const QString &name : DoctorPageWidget::controlNames())
@@ -160,9 +125,20 @@ TBPLGF::TBPLGF(QWidget *parent)
             guard([this] { m_doctor->pageShown(); });
     });
     pcDrawTab();
+    // A page switch by keyboard ends as a tab click does.
+    for (const auto &[keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step = step] { guard([this, step] { switchPage(step); }); });
+    }
+    ui->pc->tabBar()->installEventFilter(this);
 
-    setUpGrid(ui->dgpa, EntryGridTitles, ui->p01dtE);
-    setUpGrid(ui->dgpc, PrintGridTitles, ui->pc1dt2E);
+    setUpGrid(ui->dgpa, gridTitles(&RecordField::entryTitle), ui->p01dtE);
+    setUpGrid(ui->dgpc, gridTitles(&RecordField::printTitle), ui->pc1dt2E);
     connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
     connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::layOutColumns);
 }
@@ -260,6 +236,27 @@ void TBPLGF::setHint(const QString &text)
     ui->a0P->setText(text);
 }
 
+bool TBPLGF::confirm(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// The focus goes to the tab strip before the page changes, so the page left
+// sees its field left and the page shown has no field entered: nothing is
+// loaded, created or reloaded by the switch.
+void TBPLGF::switchPage(int step)
+{
+    QTabBar *bar = ui->pc->tabBar();
+    bar->setFocus(Qt::TabFocusReason);
+    const int count = ui->pc->count();
+    ui->pc->setCurrentIndex((ui->pc->currentIndex() + step + count) % count);
+}
+
 void TBPLGF::setFocusColour(QWidget *edit, bool focused)
 {
     if (auto *field = qobject_cast<FieldEdit *>(edit))
@@ -317,6 +314,11 @@ bool TBPLGF::focusNextPrevChild(bool next)
 
 bool TBPLGF::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == ui->pc->tabBar()
+        && isTypingKey(static_cast<QKeyEvent *>(event))) {
+        setHint(QString::fromUtf16(NoFieldHint));
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *button = qobject_cast<QAbstractButton *>(watched);
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -359,6 +361,7 @@ void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *esc
         if (!m_syncing && current.isValid())
             m_list->setCurrentRow(current.row());
     });
+    connect(grid, &RecordGrid::typedAway, this, [this] { setHint(QString::fromUtf16(NoFieldHint)); });
     connect(grid, &RecordGrid::keyDown, this, [this, escapeTarget](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Escape)
             guard([this, escapeTarget] { focusControl(escapeTarget); });
@@ -465,6 +468,8 @@ void TBPLGF::connectDoctorPage()
     } dates[] = {
         {"pd1dt1E", &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
         {"pd1dt2E", &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
+        {"pd1nmE", &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown},
+        {"pd1tgE", &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown},
     };
     for (const auto &date : dates) {
         auto *field = m_doctorPage->findChild<FieldEdit *>(QLatin1String(date.name));

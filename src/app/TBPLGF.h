@@ -49,6 +49,7 @@ public:
     void focusPrevious(QWidget *from) override;
     void setHint(const QString &text) override;
     void setFocusColour(QWidget *edit, bool focused) override;
+    bool confirm(const QString &question) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -71,6 +72,7 @@ private:
     void connectPrintPage();
     void connectDoctorPage();
     void moveFocus(QWidget *from, int direction);
+    void switchPage(int step);
 
     std::unique_ptr<Ui::TBPLGF> ui;
     Tdm *m_dm = nullptr;

@@ -1,6 +1,7 @@
 #include "doctor/DoctorFigures.h"
 
 #include "entry/steppers/Clock.h"
+#include "store/RecordFields.h"
 
 #include <cmath>
 #include <numeric>
@@ -9,24 +10,57 @@ namespace {
 
 using Wide = __int128;
 
-// The row: the date, twelve readings (morning 1 and 2, evening 1 and 2,
-// each systolic, diastolic, pulse), the weight, three symptoms, three
-// medications.
-constexpr int ReadingColumn = 1;
-constexpr int ReadingsPerOccasion = 2;
-constexpr int WeightColumn = ReadingColumn + OccasionCount * ReadingsPerOccasion * MeasureCount;
-constexpr int SymptomColumn = WeightColumn + 1;
-constexpr int MedicationColumn = SymptomColumn + 3;
-constexpr int RowSize = MedicationColumn + 3;
-
-// Plausible values in hundredths: readings 20 to 300, weights 10 to 300.
+// Plausible values in hundredths, as the record description sets them.
 constexpr qint64 Hundred = 100;
-constexpr qint64 LowestReading = 20 * Hundred;
-constexpr qint64 LowestWeight = 10 * Hundred;
-constexpr qint64 Highest = 300 * Hundred;
+const PlausibleRange ReadingRange = *RecordFields::plausibleRange(RecordField::Kind::Reading);
+const PlausibleRange WeightRange = *RecordFields::plausibleRange(RecordField::Kind::Weight);
 
 const QString Circle = QStringLiteral("○");
 const QString Cross = QStringLiteral("×");
+
+constexpr int ReadingsPerOccasion = RecordFields::ReadingCount / OccasionCount;
+constexpr int SymptomCount = 3;
+
+const RecordField::Measure FieldMeasures[MeasureCount] = {RecordField::Measure::Systolic,
+                                                          RecordField::Measure::Diastolic, RecordField::Measure::Pulse};
+
+// Where each value sits in a row: the date, then columns().
+struct RowLayout
+{
+    int recordNumber;
+    std::array<std::array<const RecordField *, MeasureCount>, RecordFields::ReadingCount> readingFields;
+    std::array<std::array<int, MeasureCount>, RecordFields::ReadingCount> readings;
+    int weight;
+    std::array<int, SymptomCount> symptoms;
+    std::array<int, MedicationCount> medication;
+    qsizetype size;
+
+    static const RowLayout &get()
+    {
+        static const RowLayout layout = [] {
+            auto at = [](const RecordField &field) {
+                return int(DoctorFigures::columns().indexOf(field.columnName())) + 1;
+            };
+            RowLayout l;
+            l.recordNumber = at(RecordFields::nth(RecordField::Kind::RecordNumber, 0));
+            for (int r = 0; r < RecordFields::ReadingCount; ++r) {
+                for (int m = 0; m < MeasureCount; ++m) {
+                    const RecordField &field = RecordFields::reading(r, FieldMeasures[m]);
+                    l.readingFields[size_t(r)][size_t(m)] = &field;
+                    l.readings[size_t(r)][size_t(m)] = at(field);
+                }
+            }
+            l.weight = at(RecordFields::nth(RecordField::Kind::Weight, 0));
+            for (int k = 0; k < SymptomCount; ++k)
+                l.symptoms[size_t(k)] = at(RecordFields::nth(RecordField::Kind::Symptom, k));
+            for (int k = 0; k < MedicationCount; ++k)
+                l.medication[size_t(k)] = at(RecordFields::nth(RecordField::Kind::Medication, k));
+            l.size = DoctorFigures::columns().size() + 1;
+            return l;
+        }();
+        return layout;
+    }
+};
 
 enum class Value { Empty, Number, Bad };
 
@@ -75,36 +109,57 @@ Value parseHundredths(const QString &text, qint64 &out)
 }
 
 // The day's values after the parse: a reading or weight is set only when it
-// is a plausible number.
+// is a plausible number; the others are listed.
 struct RowValues
 {
-    std::array<qint64, WeightColumn - ReadingColumn> readings{};
-    std::array<bool, WeightColumn - ReadingColumn> hasReading{};
+    std::array<std::array<qint64, MeasureCount>, RecordFields::ReadingCount> readings{};
+    std::array<std::array<bool, MeasureCount>, RecordFields::ReadingCount> hasReading{};
     qint64 weight = 0;
     bool hasWeight = false;
     bool anyReading = false;
     bool anyMark = false;
-    int badValues = 0;
+    QList<LeftOutValue> bad;
 };
 
-RowValues parseRow(const QStringList &row)
+Mark markOf(const QString &text)
 {
+    return text == Circle ? Mark::Taken : text == Cross ? Mark::NotTaken : Mark::Blank;
+}
+
+// A value as the list of values left out shows it: its first characters.
+QString shown(const QString &text)
+{
+    constexpr int Shown = 12;
+    return text.size() > Shown ? text.left(Shown) + QStringLiteral("…") : text;
+}
+
+RowValues parseRow(const QDate &date, const QStringList &row)
+{
+    const RowLayout &layout = RowLayout::get();
     RowValues values;
-    for (int i = 0; i < int(values.readings.size()); ++i) {
-        const Value kind = parseHundredths(row.at(ReadingColumn + i), values.readings[size_t(i)]);
-        const qint64 v = values.readings[size_t(i)];
-        const bool plausible = kind == Value::Number && v >= LowestReading && v <= Highest;
-        values.hasReading[size_t(i)] = plausible;
-        values.anyReading = values.anyReading || plausible;
-        if (kind != Value::Empty && !plausible)
-            ++values.badValues;
+    for (int r = 0; r < RecordFields::ReadingCount; ++r) {
+        for (int m = 0; m < MeasureCount; ++m) {
+            const QString &text = row.at(layout.readings[size_t(r)][size_t(m)]);
+            qint64 &v = values.readings[size_t(r)][size_t(m)];
+            const Value kind = parseHundredths(text, v);
+            const bool plausible =
+                kind == Value::Number && v >= ReadingRange.min * Hundred && v <= ReadingRange.max * Hundred;
+            values.hasReading[size_t(r)][size_t(m)] = plausible;
+            values.anyReading = values.anyReading || plausible;
+            if (kind != Value::Empty && !plausible)
+                values.bad.append({date, layout.readingFields[size_t(r)][size_t(m)]->pageName(), shown(text)});
+        }
     }
-    const Value weight = parseHundredths(row.at(WeightColumn), values.weight);
-    values.hasWeight = weight == Value::Number && values.weight >= LowestWeight && values.weight <= Highest;
-    if (weight != Value::Empty && !values.hasWeight)
-        ++values.badValues;
-    for (int column = SymptomColumn; column < RowSize; ++column)
-        values.anyMark = values.anyMark || row.at(column) == Circle || row.at(column) == Cross;
+    const QString &weight = row.at(layout.weight);
+    const Value kind = parseHundredths(weight, values.weight);
+    values.hasWeight = kind == Value::Number && values.weight >= WeightRange.min * Hundred
+        && values.weight <= WeightRange.max * Hundred;
+    if (kind != Value::Empty && !values.hasWeight)
+        values.bad.append({date, RecordFields::nth(RecordField::Kind::Weight, 0).pageName(), shown(weight)});
+    for (int column : layout.symptoms)
+        values.anyMark = values.anyMark || markOf(row.at(column)) != Mark::Blank;
+    for (int column : layout.medication)
+        values.anyMark = values.anyMark || markOf(row.at(column)) != Mark::Blank;
     return values;
 }
 
@@ -131,7 +186,7 @@ struct MeanSum
     DayMean mean() const { return days ? DayMean{reduced(halves, Wide(2) * Hundred * days), days} : DayMean{}; }
 };
 
-DayFigures dayFigures(const QDate &date, const RowValues &values)
+DayFigures dayFigures(const QDate &date, const RowValues &values, const QStringList &row)
 {
     DayFigures day;
     day.date = date;
@@ -139,10 +194,9 @@ DayFigures dayFigures(const QDate &date, const RowValues &values)
         for (int m = 0; m < MeasureCount; ++m) {
             qint64 sum = 0;
             int count = 0;
-            for (int reading = 0; reading < ReadingsPerOccasion; ++reading) {
-                const size_t i = size_t((o * ReadingsPerOccasion + reading) * MeasureCount + m);
-                if (values.hasReading[i]) {
-                    sum += values.readings[i];
+            for (int reading = o * ReadingsPerOccasion; reading < (o + 1) * ReadingsPerOccasion; ++reading) {
+                if (values.hasReading[size_t(reading)][size_t(m)]) {
+                    sum += values.readings[size_t(reading)][size_t(m)];
                     ++count;
                 }
             }
@@ -150,7 +204,24 @@ DayFigures dayFigures(const QDate &date, const RowValues &values)
                 day.means[size_t(o)][size_t(m)] = reduced(sum, Wide(Hundred) * count);
         }
     }
+    for (int k = 0; k < MedicationCount; ++k)
+        day.medication[size_t(k)] = markOf(row.at(RowLayout::get().medication[size_t(k)]));
     return day;
+}
+
+// The readings of an occasion with a systolic or diastolic value.
+int readingsOf(Occasion occasion, const RowValues &values)
+{
+    int count = 0;
+    for (int reading = occasion * ReadingsPerOccasion; reading < (occasion + 1) * ReadingsPerOccasion; ++reading)
+        count += values.hasReading[size_t(reading)][Systolic] || values.hasReading[size_t(reading)][Diastolic];
+    return count;
+}
+
+// a - b, exactly.
+Fraction difference(const Fraction &a, const Fraction &b)
+{
+    return reduced(Wide(a.num) * b.den - Wide(b.num) * a.den, Wide(a.den) * b.den);
 }
 
 } // namespace
@@ -191,32 +262,45 @@ bool DayFigures::hasOccasion(Occasion occasion) const
     return false;
 }
 
-bool DayFigures::isHigh(Occasion occasion, Measure measure) const
+bool DayFigures::reaches(Occasion occasion, Measure measure, const HomeTarget &limit) const
 {
     switch (measure) {
     case Systolic:
-        return means[occasion][Systolic].atLeast(DoctorFigures::HighSystolic);
+        return means[occasion][Systolic].atLeast(limit.systolic);
     case Diastolic:
-        return means[occasion][Diastolic].atLeast(DoctorFigures::HighDiastolic);
+        return means[occasion][Diastolic].atLeast(limit.diastolic);
     default:
         return false;
     }
 }
 
+bool DayFigures::reaches(Occasion occasion, const HomeTarget &limit) const
+{
+    return reaches(occasion, Systolic, limit) || reaches(occasion, Diastolic, limit);
+}
+
+bool DayFigures::isHigh(Occasion occasion, Measure measure) const
+{
+    return reaches(occasion, measure, DoctorFigures::Threshold);
+}
+
 bool DayFigures::isHigh(Occasion occasion) const
 {
-    return isHigh(occasion, Systolic) || isHigh(occasion, Diastolic);
+    return reaches(occasion, DoctorFigures::Threshold);
 }
 
 const QStringList &DoctorFigures::columns()
 {
-    static const QStringList names = {
-        QStringLiteral("KA1H"), QStringLiteral("KA1L"), QStringLiteral("KA1M"), QStringLiteral("KA2H"),
-        QStringLiteral("KA2L"), QStringLiteral("KA2M"), QStringLiteral("KY1H"), QStringLiteral("KY1L"),
-        QStringLiteral("KY1M"), QStringLiteral("KY2H"), QStringLiteral("KY2L"), QStringLiteral("KY2M"),
-        QStringLiteral("TG"),   QStringLiteral("SJ1"),  QStringLiteral("SJ2"),  QStringLiteral("SJ3"),
-        QStringLiteral("FYA"),  QStringLiteral("FYH"),  QStringLiteral("FYY"),
-    };
+    // The record number, which names a date stored twice, and every value
+    // of the record description but the memo, in stored order.
+    static const QStringList names = [] {
+        QStringList out{RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName()};
+        for (const RecordField &field : RecordFields::values()) {
+            if (field.kind != RecordField::Kind::Memo)
+                out.append(field.columnName());
+        }
+        return out;
+    }();
     return names;
 }
 
@@ -226,7 +310,7 @@ QList<DoctorFigures::Run> DoctorFigures::runs(Occasion occasion, Measure measure
     qint64 previous = -2;
     for (const DayFigures &day : days) {
         const Fraction &f = day.means[occasion][measure];
-        if (!f.isSet())
+        if (!f.isSet() || day.leftOut)
             continue;
         const qint64 at = first.daysTo(day.date);
         if (out.isEmpty() || at != previous + 1)
@@ -282,55 +366,83 @@ std::pair<double, double> DoctorFigures::chartRange(bool pulse) const
 }
 
 DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
-                                     const QList<QStringList> &rows)
+                                     const QList<QStringList> &rows, const HomeTarget &target)
 {
     DoctorFigures figures;
     figures.first = first;
     figures.last = last;
+    figures.target = target;
     figures.hasPeriod = first.isValid() && last.isValid() && first <= last;
     if (!figures.hasPeriod)
         return figures;
 
+    const RowLayout &layout = RowLayout::get();
     std::array<std::array<MeanSum, MeasureCount>, OccasionCount> occasionSums;
     MeanSum weightSum;
     QDate previous;
+    QString previousRecord;
     bool leaving = leaveOutFirstDay;
     for (const QStringList &row : rows) {
-        if (row.size() < RowSize)
+        if (row.size() < layout.size)
             continue;
         const QDate date = Clock::parseDate(row.at(0));
-        // A day stored twice counts once, as first recorded, as the entry
-        // page shows it.
-        if (!date.isValid() || date < first || date > last || date == previous)
+        if (!date.isValid() || date < first || date > last)
             continue;
+        // A day stored twice counts once, as first recorded, as the entry
+        // page shows it; the records left aside are named.
+        if (date == previous) {
+            if (figures.repeatedDates.isEmpty() || figures.repeatedDates.last().date != date)
+                figures.repeatedDates.append({date, previousRecord, {}});
+            figures.repeatedDates.last().dropped << row.at(layout.recordNumber);
+            continue;
+        }
         previous = date;
-        const RowValues values = parseRow(row);
+        previousRecord = row.at(layout.recordNumber);
+        const RowValues values = parseRow(date, row);
+        if (!values.anyReading && !values.anyMark) {
+            figures.leftOutValues += values.bad;
+            if (values.hasWeight)
+                weightSum.add(Fraction{values.weight, Hundred});
+            continue;
+        }
+        DayFigures day = dayFigures(date, values, row);
         if (leaving && values.anyReading) {
             leaving = false;
             figures.leftOutDay = date;
+            day.leftOut = true;
+            figures.days.append(day);
             continue;
         }
-        figures.leftOutValues += values.badValues;
-        if (values.anyReading || values.anyMark) {
-            ++figures.recordedDays;
-            for (int i = 0; i < 3; ++i) {
-                figures.symptomDays[size_t(i)] += row.at(SymptomColumn + i) == Circle;
-                figures.medicationDays[size_t(i)] += row.at(MedicationColumn + i) == Circle;
+        figures.leftOutValues += values.bad;
+        ++figures.recordedDays;
+        for (int k = 0; k < SymptomCount; ++k)
+            figures.symptomDays[size_t(k)] += markOf(row.at(layout.symptoms[size_t(k)])) == Mark::Taken;
+        for (int k = 0; k < MedicationCount; ++k) {
+            MarkCounts &counts = figures.medication[size_t(k)];
+            switch (day.medication[size_t(k)]) {
+            case Mark::Taken:
+                ++counts.taken;
+                break;
+            case Mark::NotTaken:
+                ++counts.notTaken;
+                break;
+            case Mark::Blank:
+                ++counts.blank;
+                break;
             }
         }
         if (values.hasWeight)
             weightSum.add(Fraction{values.weight, Hundred});
-        if (!values.anyReading)
-            continue;
 
-        const DayFigures day = dayFigures(date, values);
         for (int o = 0; o < OccasionCount; ++o) {
             const auto occasion = Occasion(o);
             if (!day.hasOccasion(occasion))
                 continue;
             OccasionFigures &of = figures.occasions[size_t(o)];
             ++of.days;
+            of.readings += readingsOf(occasion, values);
             of.highDays += day.isHigh(occasion);
+            of.targetDays += day.reaches(occasion, target);
             for (int m = 0; m < MeasureCount; ++m) {
                 const Fraction &f = day.means[size_t(o)][size_t(m)];
                 if (!f.isSet())
@@ -343,6 +455,7 @@ DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool
             }
         }
         figures.highEitherDays += day.isHigh(Morning) || day.isHigh(Evening);
+        figures.targetEitherDays += day.reaches(Morning, target) || day.reaches(Evening, target);
         figures.days.append(day);
     }
 
@@ -357,9 +470,18 @@ DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool
             continue;
         const Fraction &a = morning.mean;
         const Fraction &b = evening.mean;
+        const int days = std::min(morning.days, evening.days);
         figures.combined[size_t(m)] = {reduced(Wide(a.num) * b.den + Wide(b.num) * a.den, Wide(2) * a.den * b.den),
-                                       std::min(morning.days, evening.days)};
+                                       days};
+        figures.morningMinusEvening[size_t(m)] = {difference(a, b), days};
     }
+    auto meansReach = [&figures](Occasion occasion) {
+        const auto &means = figures.occasions[occasion].means;
+        return means[Systolic].mean.atLeast(HighSystolic) || means[Diastolic].mean.atLeast(HighDiastolic);
+    };
+    const bool eveningMeasured = figures.occasions[Evening].means[Systolic].mean.isSet()
+        || figures.occasions[Evening].means[Diastolic].mean.isSet();
+    figures.morningHigh = meansReach(Morning) && eveningMeasured && !meansReach(Evening);
     figures.weight = weightSum.mean();
     return figures;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/HomeTarget.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,15 +40,27 @@ struct DayMean
 enum Measure { Systolic, Diastolic, Pulse, MeasureCount };
 enum Occasion { Morning, Evening, OccasionCount };
 
-// One day of the period with a reading: each occasion's mean of the
-// readings taken (one reading when only one was taken).
+// A medication mark as stored: "○" taken, "×" not taken, anything else
+// not filled in.
+enum class Mark { Blank, Taken, NotTaken };
+inline constexpr int MedicationCount = 3; // morning, noon, night
+
+// One day of the period with a reading or a mark: each occasion's mean of
+// the readings taken (one reading when only one was taken) and the day's
+// medication marks.
 struct DayFigures
 {
     QDate date;
     std::array<std::array<Fraction, MeasureCount>, OccasionCount> means;
+    std::array<Mark, MedicationCount> medication{};
+    // The first day, left out of every figure: shown, but in no mean or count.
+    bool leftOut = false;
 
     bool hasOccasion(Occasion occasion) const;
-    // At or above the home threshold, systolic or diastolic.
+    // At or above the limit, systolic or diastolic.
+    bool reaches(Occasion occasion, const HomeTarget &limit) const;
+    bool reaches(Occasion occasion, Measure measure, const HomeTarget &limit) const;
+    // At or above the home threshold.
     bool isHigh(Occasion occasion) const;
     bool isHigh(Occasion occasion, Measure measure) const;
 };
@@ -54,10 +68,41 @@ struct DayFigures
 struct OccasionFigures
 {
     int days = 0; // days with this occasion
+    int readings = 0; // readings with a systolic or diastolic value
     std::array<DayMean, MeasureCount> means;
+    // The highest and lowest of the day means.
     std::array<Fraction, MeasureCount> highest;
     std::array<Fraction, MeasureCount> lowest;
-    int highDays = 0;
+    int highDays = 0; // at or above the home threshold
+    int targetDays = 0; // at or above the target
+};
+
+// How often one medication was marked over the days recorded.
+struct MarkCounts
+{
+    int taken = 0;
+    int notTaken = 0;
+    int blank = 0;
+
+    // Marked ○ or × on some day.
+    bool recorded() const { return taken + notTaken > 0; }
+};
+
+// A stored value that no figure includes: not a number, or outside the
+// plausible range.
+struct LeftOutValue
+{
+    QDate date;
+    QString field; // as the entry page names it
+    QString value;
+};
+
+// A date stored in more than one record: the first recorded counts.
+struct RepeatedDate
+{
+    QDate date;
+    QString used; // record number
+    QStringList dropped;
 };
 
 // The figures a doctor reads from a home log over a period, computed from
@@ -71,8 +116,10 @@ public:
     // The home threshold, mmHg.
     static constexpr int HighSystolic = 135;
     static constexpr int HighDiastolic = 85;
+    static constexpr HomeTarget Threshold{HighSystolic, HighDiastolic};
 
-    // The columns after the date that compute() reads, in its order.
+    // The columns after the date that compute() reads, in its order: the
+    // record number, then every value but the memo.
     static const QStringList &columns();
 
     // One stretch of consecutive days with a value: day numbers from the
@@ -82,7 +129,8 @@ public:
         QList<qint64> days;
         QList<double> values;
     };
-    // The runs of one kind, for the chart on the page and on paper.
+    // The runs of one kind, for the chart on the page and on paper; the
+    // day left out is in none of them.
     QList<Run> runs(Occasion occasion, Measure measure) const;
     // The value range the charts show: 40 to 180, widened to the values
     // drawn, in whole steps of 20.
@@ -94,22 +142,31 @@ public:
     qint64 periodDays() const { return hasPeriod ? first.daysTo(last) + 1 : 0; }
 
     static DoctorFigures compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
-                                 const QList<QStringList> &rows);
+                                 const QList<QStringList> &rows, const HomeTarget &target = HomeTarget());
 
     bool hasPeriod = false; // both dates valid, the end not before the start
     QDate first;
     QDate last;
+    HomeTarget target;
     QDate leftOutDay; // the first day with a reading, when it was left out
 
-    QList<DayFigures> days; // days with a reading, in date order
+    // Days with a reading or a mark, in date order, the day left out too.
+    QList<DayFigures> days;
     std::array<OccasionFigures, OccasionCount> occasions;
-    // The mean of the morning and the evening mean, when both exist; its
-    // days are the fewer of the two.
+    // The mean of the morning and the evening mean, and the morning mean
+    // less the evening mean, when both exist; their days are the fewer of
+    // the two.
     std::array<DayMean, MeasureCount> combined;
+    std::array<DayMean, MeasureCount> morningMinusEvening;
+    // Days whose morning or evening reached the threshold, the target.
     int highEitherDays = 0;
+    int targetEitherDays = 0;
+    // The morning mean at or above the threshold, the evening mean below it.
+    bool morningHigh = false;
     DayMean weight;
     int recordedDays = 0; // days with a reading or a mark
-    std::array<int, 3> medicationDays{}; // morning, noon, night marked "○"
+    std::array<MarkCounts, MedicationCount> medication;
     std::array<int, 3> symptomDays{};
-    int leftOutValues = 0; // not a number or outside the plausible range
+    QList<LeftOutValue> leftOutValues;
+    QList<RepeatedDate> repeatedDates;
 };

@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 using namespace PageControls;
 
@@ -24,6 +26,25 @@ namespace {
 
 // The period a doctor is shown first: four weeks up to today.
 constexpr int DefaultDays = 28;
+
+// Two thirds of the window's width.
+constexpr int WidestTable = 600;
+
+// Why the page shows the default name and target, said once, beside them.
+QString fallbackNote(LogSettings::Fallback fallback)
+{
+    switch (fallback) {
+    case LogSettings::Fallback::None:
+        break;
+    case LogSettings::Fallback::Missing:
+        return QStringLiteral("記録ファイルに設定がまだなく、既定値です");
+    case LogSettings::Fallback::Empty:
+        return QStringLiteral("記録ファイルの設定が空で、既定値です");
+    case LogSettings::Fallback::Unreadable:
+        return QStringLiteral("記録ファイルの設定を読めず、読めない値は既定値です");
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -37,7 +58,10 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_leaveOutFirst(child<QAbstractButton>(&page, "pd1skC")),
       m_pulse(child<QAbstractButton>(&page, "pd1plsC")),
       m_table(child<QTableWidget>(&page, "pd2sumV")),
-      m_outside(child<QLabel>(&page, "pd2oorL"))
+      m_outside(child<QLabel>(&page, "pd2oorL")),
+      m_name(child<QLineEdit>(&page, "pd1nmE")),
+      m_target(child<QLineEdit>(&page, "pd1tgE")),
+      m_settingsNote(child<QLabel>(&page, "pd1setL"))
 {
 }
 
@@ -47,10 +71,34 @@ void DoctorPage::udpd1(int id)
     case 1:
         m_start->setText(Clock::dateText(Clock::today().addDays(1 - DefaultDays)));
         m_end->setText(Clock::todayText());
+        readSettings();
         break;
     default:
         break;
     }
+}
+
+void DoctorPage::readSettings()
+{
+    m_settings = LogSettings::read(m_store.dm().csq());
+    m_settingsNote->setText(fallbackNote(m_settings.fallback));
+    showSettings();
+}
+
+void DoctorPage::showSettings()
+{
+    m_name->setText(m_settings.name);
+    m_target->setText(m_settings.target.text());
+}
+
+// Writes the settings; the page keeps the stored ones when the file
+// refuses.
+void DoctorPage::saveSettings(const LogSettings &changed)
+{
+    changed.write(m_store.dm().csq());
+    m_settings = changed;
+    m_settings.fallback = LogSettings::Fallback::None;
+    m_settingsNote->clear();
 }
 
 void DoctorPage::pageShown()
@@ -89,7 +137,7 @@ void DoctorPage::applyPeriod()
         m_rows = PeriodRows::read(m_store.dm().csq(), Clock::dateText(first), Clock::dateText(last),
                                   DoctorFigures::columns());
     }
-    m_figures = DoctorFigures::compute(first, last, m_leaveOutFirst->isChecked(), m_rows);
+    m_figures = DoctorFigures::compute(first, last, m_leaveOutFirst->isChecked(), m_rows, m_settings.target);
     showFigures();
 }
 
@@ -103,18 +151,34 @@ void DoctorPage::showTable()
 {
     const SummaryTable summary = SummaryTable::of(m_figures);
     m_table->clear();
+    m_table->clearSpans();
     m_table->setColumnCount(int(summary.titles.size()));
     m_table->setHorizontalHeaderLabels(summary.titles);
     m_table->setRowCount(int(summary.rows.size()));
     for (int r = 0; r < summary.rows.size(); ++r) {
-        for (int c = 0; c < summary.rows.at(r).size(); ++c) {
-            auto *item = new QTableWidgetItem(summary.rows.at(r).at(c));
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        const QStringList &cells = summary.rows.at(r);
+        const bool wide = SummaryTable::isWide(cells);
+        for (int c = 0; c < cells.size(); ++c) {
+            // The few-days note on a line of its own keeps the columns narrow.
+            QString text = cells.at(c);
+            text.replace(SummaryTable::fewDaysNote(), QLatin1Char('\n') + SummaryTable::fewDaysNote());
+            auto *item = new QTableWidgetItem(text);
+            item->setTextAlignment(c == 0 || wide ? Qt::AlignLeft | Qt::AlignVCenter
+                                                  : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
         }
+        if (wide)
+            m_table->setSpan(r, 1, 1, int(summary.titles.size()) - 1);
     }
     m_table->resizeColumnsToContents();
-    m_outside->setText(summary.footer);
+    m_table->resizeRowsToContents();
+    // The table takes the width its texts need, up to two thirds of the
+    // window's, so "（5日未満）" is never cut off; the chart takes the rest.
+    int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        width += m_table->columnWidth(c);
+    m_table->setMinimumWidth(std::min(width, WidestTable));
+    m_outside->setText(summary.notes.join(QLatin1Char('\n')));
 }
 
 void DoctorPage::pd1dt1EEnter()
@@ -172,9 +236,90 @@ void DoctorPage::controlKeyDown(QWidget *control, int key, Qt::KeyboardModifiers
         m_host.focusNext(control);
 }
 
+void DoctorPage::pd1nmEEnter()
+{
+    m_host.setFocusColour(m_name, true);
+    m_host.setHint(
+        QStringLiteral("まとめに印刷する氏名（%1文字まで）。Enterで確定します").arg(LogSettings::NameLength));
+}
+
+// Leaving without Return keeps what is stored, and the box shows it.
+void DoctorPage::pd1nmEExit()
+{
+    m_host.setFocusColour(m_name, false);
+    m_host.setHint(QString());
+    m_name->setText(m_settings.name);
+}
+
+void DoctorPage::pd1nmEKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    Q_UNUSED(mods);
+    if (isReturn(key)) {
+        const QString name = m_name->text().trimmed();
+        if (name != m_settings.name || m_settings.fallback != LogSettings::Fallback::None) {
+            LogSettings changed = m_settings;
+            changed.name = name;
+            saveSettings(changed);
+        }
+        m_host.focusNext(m_name);
+    } else if (key == Qt::Key_Escape) {
+        m_host.focusPrevious(m_name);
+    }
+}
+
+void DoctorPage::pd1tgEEnter()
+{
+    m_host.setFocusColour(m_target, true);
+    m_host.setHint(QStringLiteral("↑↓キーで 125/75・130/80・135/85。Enterで確定します"));
+}
+
+void DoctorPage::pd1tgEExit()
+{
+    m_host.setFocusColour(m_target, false);
+    m_host.setHint(QString());
+    m_target->setText(m_settings.target.text());
+}
+
+void DoctorPage::pd1tgEKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    Q_UNUSED(mods);
+    if (isArrow(key)) {
+        const HomeTarget shown = HomeTarget::read(m_target->text()).value_or(m_settings.target);
+        m_target->setText(shown.stepped(key == Qt::Key_Down ? 1 : -1).text());
+    } else if (isReturn(key)) {
+        applyTarget();
+    } else if (key == Qt::Key_Escape) {
+        m_host.focusPrevious(m_target);
+    }
+}
+
+// A target that does not read is refused, named in the message; the stored
+// one stays and the box keeps the text to be corrected.
+void DoctorPage::applyTarget()
+{
+    QString why;
+    const std::optional<HomeTarget> target = HomeTarget::read(m_target->text(), &why);
+    if (!target) {
+        m_host.inform(QStringLiteral("%1。目標は %2 のままです。").arg(why, m_settings.target.text()));
+        m_host.focusControl(m_target);
+        return;
+    }
+    if (*target != m_settings.target || m_settings.fallback != LogSettings::Fallback::None) {
+        LogSettings changed = m_settings;
+        changed.target = *target;
+        saveSettings(changed);
+        m_figures = DoctorFigures::compute(m_figures.first, m_figures.last, m_leaveOutFirst->isChecked(), m_rows,
+                                           m_settings.target);
+        showFigures();
+    }
+    m_target->setText(m_settings.target.text());
+    m_host.focusNext(m_target);
+}
+
 void DoctorPage::pd1skCClick()
 {
-    m_figures = DoctorFigures::compute(m_figures.first, m_figures.last, m_leaveOutFirst->isChecked(), m_rows);
+    m_figures = DoctorFigures::compute(m_figures.first, m_figures.last, m_leaveOutFirst->isChecked(), m_rows,
+                                       m_settings.target);
     showFigures();
 }
 
@@ -186,6 +331,7 @@ void DoctorPage::pd1plsCClick()
 // The figures the page shows, as the page shows them.
 void DoctorPage::pd1prtBClick()
 {
-    report::PreparedSource summary(SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today()));
+    report::PreparedSource summary(
+        SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today(), m_settings.name));
     PreviewRun(m_page.window(), m_host).run(summary, QStringLiteral("家庭血圧のまとめ"));
 }

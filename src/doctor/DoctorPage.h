@@ -1,5 +1,6 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
+#include "store/LogSettings.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,14 +18,16 @@ class Store;
 // The doctor's page: the period in its two date fields, the figures of the
 // period's days read through one query of their own (the record list and
 // the other pages' range stay as they are), the chart and the summary
-// table, and the summary print. The window hands it the page widget and
-// runs its handlers through its guard.
+// table, and the summary print; the patient's name and the target, read
+// from the log at start and written to it when changed. The window hands
+// it the page widget and runs its handlers through its guard.
 class DoctorPage
 {
 public:
     DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host);
 
-    // With id 1: the default period, the 28 days ending today.
+    // With id 1: the default period, the 28 days ending today, and the
+    // log's settings.
     void udpd1(int id);
     // The page was brought up: its figures are read afresh.
     void pageShown();
@@ -35,6 +38,14 @@ public:
     void pd1dt2EEnter();
     void pd1dt2EExit();
     void pd1dt2EKeyDown(int key, Qt::KeyboardModifiers mods);
+    // The name and the target: Return applies and moves on, leaving
+    // without it keeps what is stored; the arrow keys step the target.
+    void pd1nmEEnter();
+    void pd1nmEExit();
+    void pd1nmEKeyDown(int key, Qt::KeyboardModifiers mods);
+    void pd1tgEEnter();
+    void pd1tgEExit();
+    void pd1tgEKeyDown(int key, Qt::KeyboardModifiers mods);
     // Keys on the page's other controls.
     void controlKeyDown(QWidget *control, int key, Qt::KeyboardModifiers mods);
     void pd1skCClick();
@@ -42,12 +53,17 @@ public:
     void pd1prtBClick();
 
     const DoctorFigures &figures() const { return m_figures; }
+    const LogSettings &settings() const { return m_settings; }
 
 private:
     void enterDate(QLineEdit *field);
     void leaveDate(QLineEdit *field);
     void stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods);
     void applyPeriod();
+    void readSettings();
+    void showSettings();
+    void saveSettings(const LogSettings &changed);
+    void applyTarget();
     void showFigures();
     void showTable();
 
@@ -61,6 +77,10 @@ private:
     QAbstractButton *m_pulse;
     QTableWidget *m_table;
     QLabel *m_outside;
+    QLineEdit *m_name;
+    QLineEdit *m_target;
+    QLabel *m_settingsNote;
+    LogSettings m_settings;
     QList<QStringList> m_rows; // the period's rows as last read
     DoctorFigures m_figures;
 };

@@ -1,11 +1,14 @@
 #include "doctor/DoctorPageWidget.h"
 
+#include "store/LogSettings.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,9 +35,9 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 const QStringList &DoctorPageWidget::controlNames()
 {
     static const QStringList names = {
-        QStringLiteral("dts"),    QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
-        QStringLiteral("pd1skC"), QStringLiteral("pd1plsC"), QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),
-        QStringLiteral("pd2chV"), QStringLiteral("pd2sumV"),
+        QStringLiteral("dts"),     QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
+        QStringLiteral("pd1skC"),  QStringLiteral("pd1plsC"), QStringLiteral("pd1nmE"),  QStringLiteral("pd1tgE"),
+        QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),    QStringLiteral("pd2chV"),  QStringLiteral("pd2sumV"),
     };
     return names;
 }
@@ -45,17 +48,26 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
 {
     setObjectName(QStringLiteral("dts"));
     auto *top = named(new QWidget(this), "pd1P");
-    top->setFixedHeight(100);
-    label(top, QStringLiteral("医師に見せる期間を指定してください"), QRect(16, 8, 816, 23));
-    label(top, QStringLiteral("日付"), QRect(16, 51, 48, 23));
+    top->setFixedHeight(104);
+    label(top, QStringLiteral("医師に見せる期間を指定してください"), QRect(16, 4, 816, 23));
+    label(top, QStringLiteral("日付"), QRect(16, 35, 48, 23));
     QLineEdit *start = named(makeEdit(top), "pd1dt1E");
-    start->setGeometry(80, 48, 128, 31);
-    label(top, QStringLiteral("から"), QRect(216, 51, 48, 23));
+    start->setGeometry(80, 32, 128, 31);
+    label(top, QStringLiteral("から"), QRect(216, 35, 48, 23));
     QLineEdit *end = named(makeEdit(top), "pd1dt2E");
-    end->setGeometry(272, 48, 128, 31);
-    named(new QCheckBox(QStringLiteral("初日を除く"), top), "pd1skC")->setGeometry(416, 50, 150, 27);
-    named(new QCheckBox(QStringLiteral("脈拍"), top), "pd1plsC")->setGeometry(572, 50, 90, 27);
-    named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), "pd1prtB")->setGeometry(672, 51, 200, 25);
+    end->setGeometry(272, 32, 128, 31);
+    named(new QCheckBox(QStringLiteral("初日を除く"), top), "pd1skC")->setGeometry(416, 34, 150, 27);
+    named(new QCheckBox(QStringLiteral("脈拍"), top), "pd1plsC")->setGeometry(572, 34, 90, 27);
+    // The log's own settings: the patient's name and the target.
+    label(top, QStringLiteral("氏名"), QRect(16, 71, 48, 23));
+    QLineEdit *name = named(makeEdit(top), "pd1nmE");
+    name->setGeometry(80, 68, 320, 31);
+    name->setMaxLength(LogSettings::NameLength);
+    label(top, QStringLiteral("目標"), QRect(416, 71, 48, 23));
+    QLineEdit *target = named(makeEdit(top), "pd1tgE");
+    target->setGeometry(472, 68, 104, 31);
+    label(top, QStringLiteral("未満"), QRect(582, 71, 48, 23));
+    named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), "pd1prtB")->setGeometry(672, 35, 200, 25);
 
     auto *bottom = named(new QWidget(this), "pd2P");
     auto *view = named(new QChartView(m_chart, bottom), "pd2chV");
@@ -63,6 +75,8 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     view->setFocusPolicy(Qt::StrongFocus);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // The legend shows each line's style and marker, as drawn.
+    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
     // The table and the chart's texts in a smaller font than the window's,
     // so twenty rows fit the page.
@@ -71,22 +85,31 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     m_chart->setFont(small);
     m_chart->legend()->setFont(small);
     auto *table = named(new QTableWidget(bottom), "pd2sumV");
-    table->setFont(small);
+    QFont smaller = small;
+    smaller.setPixelSize(13);
+    table->setFont(smaller);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
-    table->horizontalHeader()->setFont(small);
+    table->horizontalHeader()->setFont(smaller);
+    auto *settingsNote = named(new QLabel(top), "pd1setL");
+    settingsNote->setGeometry(636, 66, 256, 36);
+    settingsNote->setFont(small);
+    settingsNote->setWordWrap(true);
     auto *outside = named(new QLabel(bottom), "pd2oorL");
     outside->setFont(small);
+    outside->setWordWrap(true);
+    // The notes wrap to the table's width rather than widen it.
+    outside->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *side = new QVBoxLayout;
     side->addWidget(table);
     side->addWidget(outside);
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(view, 3);
-    row->addLayout(side, 2);
+    row->addWidget(view, 1);
+    row->addLayout(side, 0);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

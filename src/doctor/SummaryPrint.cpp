@@ -4,9 +4,11 @@
 #include "doctor/SummaryTable.h"
 #include "doctor/TrendKinds.h"
 #include "entry/steppers/Clock.h"
+#include "store/RecordFields.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,13 +18,15 @@ constexpr qreal Left = 15;
 constexpr qreal Width = 180;
 constexpr qreal Right = Left + Width;
 constexpr qreal Top = 12;
-constexpr qreal FootnoteTop = 281;
+constexpr qreal FootnoteTop = 276;
+constexpr qreal FootnoteRow = 4.5;
 constexpr qreal PageNumberTop = 287;
-constexpr qreal RowsBottom = 277;
+constexpr qreal RowsBottom = 274;
 
 constexpr qreal SummaryRow = 4.6;
 constexpr qreal DayRow = 4.3;
-constexpr qreal ChartHeight = 68;
+constexpr qreal NoteRow = 4.3;
+constexpr qreal ChartHeight = 72;
 
 const QColor Grey(150, 150, 150);
 const QColor Shade(230, 230, 230);
@@ -64,6 +68,15 @@ public:
         style.pen = report::Pen{width, colour, dash};
         m_page.addPolyline(points, styleIndex(style));
     }
+    // An ellipse or a rectangle outlined with the pen, filled unless hollow.
+    void shape(const QRectF &box, report::ShapeKind kind, const QColor &colour, bool hollow, qreal width)
+    {
+        report::ItemStyle style;
+        style.pen = report::Pen{width, colour, Qt::SolidLine};
+        style.fill = hollow ? QColor(Qt::white) : colour;
+        style.shape = kind;
+        m_page.addShape(box, styleIndex(style));
+    }
     void fill(const QRectF &box, const QColor &colour)
     {
         report::ItemStyle style;
@@ -101,11 +114,13 @@ QString periodText(const DoctorFigures &figures)
         .arg(figures.periodDays());
 }
 
-void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, bool first)
+void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, const QString &patient, bool first)
 {
     sheet.text(QRectF(Left, Top, Width, 9),
                first ? QStringLiteral("家庭血圧のまとめ") : QStringLiteral("家庭血圧のまとめ（続き）"), AlignLeft,
                first ? 15 : 11, true);
+    if (!patient.isEmpty())
+        sheet.text(QRectF(Right - 110, Top, 110, 9), QStringLiteral("氏名 %1").arg(patient), AlignRight, 12, true);
     sheet.text(QRectF(Left, Top + 10, 120, 6), periodText(figures), AlignLeft, 10);
     sheet.text(QRectF(Right - 70, Top + 10, 70, 6), QStringLiteral("印刷日 %1").arg(Clock::dateText(printed)),
                AlignRight, 10);
@@ -116,9 +131,16 @@ qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
 {
     const qreal columns[] = {Left, Left + 62, Left + 100, Left + 138, Right};
     auto row = [&](const QStringList &cells, qreal y, bool bold) {
-        for (int c = 0; c < 4; ++c)
-            sheet.text(QRectF(columns[c] + 1.5, y, columns[c + 1] - columns[c] - 3, SummaryRow), cells.value(c),
-                       c == 0 ? AlignLeft : AlignRight, 9, bold);
+        if (SummaryTable::isWide(cells)) {
+            sheet.text(QRectF(columns[0] + 1.5, y, columns[1] - columns[0] - 3, SummaryRow), cells.at(0), AlignLeft, 9,
+                       bold);
+            sheet.text(QRectF(columns[1] + 1.5, y, Right - columns[1] - 3, SummaryRow), cells.at(1), AlignLeft, 9,
+                       bold);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                sheet.text(QRectF(columns[c] + 1.5, y, columns[c + 1] - columns[c] - 3, SummaryRow), cells.value(c),
+                           c == 0 ? AlignLeft : AlignRight, 9, bold);
+        }
         sheet.line(segment(Left, y + SummaryRow, Right, y + SummaryRow));
     };
     sheet.fill(QRectF(Left, top, Width, SummaryRow), Shade);
@@ -126,43 +148,82 @@ qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
     qreal y = top + SummaryRow;
     for (const QStringList &cells : table.rows) {
         row(cells, y, false);
+        const qsizetype inner = SummaryTable::isWide(cells) ? 2 : 4;
+        for (qsizetype c = 0; c <= 4; ++c) {
+            if (c < inner || c == 4)
+                sheet.line(segment(columns[c], y, columns[c], y + SummaryRow));
+        }
         y += SummaryRow;
     }
     for (qreal x : columns)
-        sheet.line(segment(x, top, x, y));
+        sheet.line(segment(x, top, x, top + SummaryRow));
     sheet.line(segment(Left, top, Right, top));
-    if (!table.footer.isEmpty())
-        sheet.text(QRectF(Left, y + 1, Width, 5), table.footer, AlignLeft, 9);
-    return y + 6;
+    y += 1;
+    for (const QString &note : table.notes) {
+        sheet.text(QRectF(Left, y, Width, NoteRow), note, AlignLeft, 8.5);
+        y += NoteRow;
+    }
+    return y + 1;
+}
+
+// A kind's marker at a point, as on the page.
+void marker(Sheet &sheet, const QPointF &at, TrendKind::Shape shape, bool hollow, const QColor &colour)
+{
+    constexpr qreal Half = 0.75;
+    const QRectF box(at - QPointF(Half, Half), QSizeF(2 * Half, 2 * Half));
+    switch (shape) {
+    case TrendKind::Shape::Circle:
+        sheet.shape(box, report::ShapeKind::Ellipse, colour, hollow, 0.2);
+        break;
+    case TrendKind::Shape::Square:
+        sheet.shape(box.adjusted(0.1, 0.1, -0.1, -0.1), report::ShapeKind::Rectangle, colour, hollow, 0.2);
+        break;
+    case TrendKind::Shape::Triangle:
+        sheet.line(
+            QPolygonF(QList<QPointF>{{at.x(), box.top()}, box.bottomRight(), box.bottomLeft(), {at.x(), box.top()}}),
+            colour, 0.2);
+        break;
+    }
 }
 
 void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
 {
     const qreal plotLeft = Left + 12;
-    const qreal plotRight = Right - 10;
-    const qreal plotTop = top + 2;
-    const qreal plotBottom = top + 54;
+    const qreal plotRight = Right - 21;
+    const qreal plotTop = top + 6;
+    const qreal plotBottom = top + 58;
     const auto [low, high] = figures.chartRange(pulse);
     const qreal days = qreal(figures.periodDays());
     auto xAt = [&](qreal day) { return plotLeft + (day + 0.5) / days * (plotRight - plotLeft); };
     auto yAt = [&](qreal value) { return plotBottom - (value - low) / (high - low) * (plotBottom - plotTop); };
 
+    sheet.text(QRectF(Left, top + 0.5, 20, 4), QStringLiteral("mmHg"), AlignLeft, 7);
     for (double v = low; v <= high; v += DoctorFigures::ChartStep) {
         sheet.line(segment(plotLeft, yAt(v), plotRight, yAt(v)), Shade, 0.15);
         sheet.text(QRectF(Left, yAt(v) - 2, 10.5, 4), QString::number(int(v)), AlignRight, 7);
     }
     sheet.line(QPolygonF(QList<QPointF>{{plotLeft, plotTop}, {plotLeft, plotBottom}, {plotRight, plotBottom}}), Grey,
                0.2);
-    for (int limit : {DoctorFigures::HighSystolic, DoctorFigures::HighDiastolic}) {
-        sheet.line(segment(plotLeft, yAt(limit), plotRight, yAt(limit)), thresholdColour(), 0.25, Qt::DashLine);
-        sheet.text(QRectF(plotRight + 1, yAt(limit) - 2, 9, 4), QString::number(limit), AlignLeft, 7, false,
-                   thresholdColour());
+    for (const ReferenceLine &reference : referenceLines(figures.target)) {
+        const qreal y = yAt(reference.value);
+        sheet.line(segment(plotLeft, y, plotRight, y), reference.colour, 0.25, ReferenceStyle);
+        sheet.text(QRectF(plotRight + (reference.isTarget ? 11 : 1), y - 2, 10, 4), reference.label, AlignLeft, 7,
+                   false, reference.colour);
     }
+    // A date label stays within the chart's width at either end.
     for (const auto &[day, label] : figures.dateLabels()) {
-        sheet.line(segment(xAt(qreal(day)), plotBottom, xAt(qreal(day)), plotBottom + 1), Grey, 0.2);
-        sheet.text(QRectF(xAt(qreal(day)) - 10, plotBottom + 1.5, 20, 4), label, AlignCentre, 7);
+        const qreal x = xAt(qreal(day));
+        sheet.line(segment(x, plotBottom, x, plotBottom + 1), Grey, 0.2);
+        const qreal boxLeft = std::clamp(x - 10, Left, plotRight - 20);
+        sheet.text(QRectF(boxLeft, plotBottom + 1.5, 20, 4), label, AlignCentre, 7);
     }
     qreal legendX = plotLeft;
+    const qreal legendY = top + 67;
+    auto legend = [&](const QString &label, const auto &sample) {
+        sample(QPointF(legendX, legendY));
+        sheet.text(QRectF(legendX + 8, legendY - 2, 20, 4), label, AlignLeft, 7);
+        legendX += 27;
+    };
     for (const TrendKind &kind : TrendKinds) {
         if (kind.measure == Pulse && !pulse)
             continue;
@@ -173,15 +234,30 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
             QPolygonF points;
             for (qsizetype i = 0; i < run.days.size(); ++i)
                 points << QPointF(xAt(qreal(run.days.at(i))), yAt(run.values.at(i)));
-            if (points.size() == 1)
-                sheet.fill(QRectF(points.first() - QPointF(0.6, 0.6), QSizeF(1.2, 1.2)), kind.colour());
-            else
+            if (points.size() > 1)
                 sheet.line(points, kind.colour(), kind.width() * 0.3, kind.style());
+            // Every day, an isolated one too, shows its kind's marker.
+            for (const QPointF &point : std::as_const(points))
+                marker(sheet, point, kind.shape(), kind.hollow(), kind.colour());
         }
-        const qreal legendY = top + 63;
-        sheet.line(segment(legendX, legendY, legendX + 7, legendY), kind.colour(), kind.width() * 0.3, kind.style());
-        sheet.text(QRectF(legendX + 8, legendY - 2, 20, 4), kind.label(), AlignLeft, 7);
-        legendX += 29;
+        legend(kind.label(), [&](const QPointF &at) {
+            sheet.line(segment(at.x(), at.y(), at.x() + 7, at.y()), kind.colour(), kind.width() * 0.3, kind.style());
+            marker(sheet, at + QPointF(3.5, 0), kind.shape(), kind.hollow(), kind.colour());
+        });
+    }
+    // The first day left out: shown, in grey, with no line.
+    for (const DayFigures &day : figures.days) {
+        if (!day.leftOut)
+            continue;
+        for (const TrendKind &kind : TrendKinds) {
+            const Fraction &f = day.means[kind.occasion][kind.measure];
+            if (f.isSet() && (pulse || kind.measure != Pulse))
+                marker(sheet, QPointF(xAt(qreal(figures.first.daysTo(day.date))), yAt(f.value())), kind.shape(), true,
+                       leftOutColour());
+        }
+        legend(QStringLiteral("除いた初日"), [&](const QPointF &at) {
+            marker(sheet, at + QPointF(3.5, 0), TrendKind::Shape::Square, true, leftOutColour());
+        });
     }
 }
 
@@ -192,35 +268,64 @@ QString dayText(const QDate &date, const QDate &previous)
 }
 
 // Two blocks of rows side by side, from top to the foot of the page; gives
-// back how many days it placed.
+// back how many days it placed. Each day: its date (marked when left out),
+// the occasion means and the medication marks.
 qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, qreal top)
 {
-    constexpr qreal DateWidth = 18;
-    constexpr qreal ValueWidth = 11;
-    constexpr qreal BlockWidth = DateWidth + 6 * ValueWidth;
-    const QStringList titles = {QStringLiteral("日付"),  QStringLiteral("朝 高"), QStringLiteral("朝 低"),
-                                QStringLiteral("朝 脈"), QStringLiteral("夕 高"), QStringLiteral("夕 低"),
-                                QStringLiteral("夕 脈")};
+    constexpr qreal DateWidth = 17;
+    constexpr qreal ValueWidth = 9.2;
+    constexpr qreal MarkWidth = 5.3;
+    constexpr int Values = int(OccasionCount) * int(MeasureCount);
+    constexpr qreal BlockWidth = DateWidth + Values * ValueWidth + MedicationCount * MarkWidth;
+    QStringList titles = {QStringLiteral("日付"),  QStringLiteral("朝 高"), QStringLiteral("朝 低"),
+                          QStringLiteral("朝 脈"), QStringLiteral("夕 高"), QStringLiteral("夕 低"),
+                          QStringLiteral("夕 脈")};
+    for (int k = 0; k < MedicationCount; ++k)
+        titles << QString::fromUtf16(RecordFields::nth(RecordField::Kind::Medication, k).printTitle);
+    const QString marks[] = {QString(), QStringLiteral("○"), QStringLiteral("×")};
     const qsizetype rowsPerBlock = qsizetype((RowsBottom - top - DayRow) / DayRow);
     qsizetype at = from;
     for (int block = 0; block < 2 && at < figures.days.size(); ++block) {
         const qreal x = Left + block * (Width - BlockWidth);
-        auto columnX = [&](int c) { return c == 0 ? x : x + DateWidth + (c - 1) * ValueWidth; };
+        auto columnX = [&](int c) {
+            if (c == 0)
+                return x;
+            if (c <= Values)
+                return x + DateWidth + (c - 1) * ValueWidth;
+            return x + DateWidth + Values * ValueWidth + (c - 1 - Values) * MarkWidth;
+        };
+        auto columnWidth = [&](int c) { return c == 0 ? DateWidth : c <= Values ? ValueWidth : MarkWidth; };
         sheet.fill(QRectF(x, top, BlockWidth, DayRow), Shade);
-        for (int c = 0; c < 7; ++c)
-            sheet.text(QRectF(columnX(c) + 1, top, (c == 0 ? DateWidth : ValueWidth) - 2, DayRow), titles.at(c),
-                       c == 0 ? AlignLeft : AlignRight, 8, true);
+        for (int c = 0; c < int(titles.size()); ++c) {
+            const bool mark = c > Values;
+            sheet.text(mark ? QRectF(columnX(c), top, MarkWidth, DayRow)
+                            : QRectF(columnX(c) + 0.8, top, columnWidth(c) - 1.6, DayRow),
+                       titles.at(c),
+                       c == 0     ? AlignLeft
+                           : mark ? AlignCentre
+                                  : AlignRight,
+                       mark ? 6.5 : 8, true);
+        }
         qreal y = top + DayRow;
         for (qsizetype r = 0; r < rowsPerBlock && at < figures.days.size(); ++r, ++at) {
             const DayFigures &day = figures.days.at(at);
             const QDate previous = at > from ? figures.days.at(at - 1).date : QDate();
-            sheet.text(QRectF(columnX(0) + 1, y, DateWidth - 2, DayRow), dayText(day.date, previous), AlignLeft, 8);
+            const QColor ink = day.leftOut ? leftOutColour() : QColor(0, 0, 0);
+            sheet.text(QRectF(columnX(0) + 0.8, y, DateWidth - 1.6, DayRow),
+                       dayText(day.date, previous) + (day.leftOut ? QStringLiteral("＊") : QString()), AlignLeft, 8,
+                       false, ink);
             for (int o = 0; o < OccasionCount; ++o) {
                 for (int m = 0; m < MeasureCount; ++m) {
                     const Fraction &f = day.means[size_t(o)][size_t(m)];
-                    sheet.text(QRectF(columnX(1 + o * 3 + m) + 1, y, ValueWidth - 2, DayRow), f.text(), AlignRight, 8,
-                               day.isHigh(Occasion(o), Measure(m)));
+                    const int c = 1 + o * MeasureCount + m;
+                    sheet.text(QRectF(columnX(c) + 0.8, y, ValueWidth - 1.6, DayRow), f.text(), AlignRight, 8,
+                               day.isHigh(Occasion(o), Measure(m)), ink);
                 }
+            }
+            for (int k = 0; k < MedicationCount; ++k) {
+                const QString &text = marks[int(day.medication[size_t(k)])];
+                if (!text.isEmpty())
+                    sheet.text(QRectF(columnX(1 + Values + k), y, MarkWidth, DayRow), text, AlignCentre, 8, false, ink);
             }
             y += DayRow;
             sheet.line(segment(x, y, x + BlockWidth, y));
@@ -229,11 +334,20 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
     return at - from;
 }
 
+// The threshold and the target, told apart.
+QStringList footnote(const DoctorFigures &figures)
+{
+    return {
+        QStringLiteral("診断の基準: 家庭血圧 %1 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）")
+            .arg(DoctorFigures::Threshold.text()),
+        QStringLiteral("降圧目標: %1 mmHg 未満（この記録の設定。目標は医師の指示による）").arg(figures.target.text())};
+}
+
 } // namespace
 
 namespace SummaryPrint {
 
-report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDate &printed)
+report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDate &printed, const QString &patient)
 {
     report::PreparedReport out;
     std::vector<Sheet> sheets;
@@ -241,7 +355,7 @@ report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDa
     do {
         Sheet &sheet = sheets.emplace_back(out);
         const bool first = sheets.size() == 1;
-        heading(sheet, figures, printed, first);
+        heading(sheet, figures, printed, patient, first);
         qreal y = Top + 19;
         if (first) {
             y = summaryTable(sheet, SummaryTable::of(figures), y);
@@ -251,11 +365,11 @@ report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDa
             }
         }
         placed += dayTable(sheet, figures, placed, y);
-        sheet.text(QRectF(Left, FootnoteTop, Width, 5),
-                   QStringLiteral("家庭血圧の基準 %1/%2 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019")
-                       .arg(DoctorFigures::HighSystolic)
-                       .arg(DoctorFigures::HighDiastolic),
-                   AlignLeft, 8);
+        qreal noteY = FootnoteTop;
+        for (const QString &line : footnote(figures)) {
+            sheet.text(QRectF(Left, noteY, Width, FootnoteRow), line, AlignLeft, 8);
+            noteY += FootnoteRow;
+        }
     } while (placed < figures.days.size());
     for (size_t n = 0; n < sheets.size(); ++n) {
         sheets[n].text(QRectF(Left, PageNumberTop, Width, 5), QStringLiteral("%1 / %2").arg(n + 1).arg(sheets.size()),

@@ -5,21 +5,53 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace {
 
-void addThreshold(QChart &chart, double value, qint64 days, QValueAxis *x, QValueAxis *y)
+constexpr int MarkerPixels = 9;
+
+// A kind's marker as the chart draws it at each point, in its colour.
+QImage markerImage(TrendKind::Shape shape, bool hollow, const QColor &colour)
+{
+    constexpr int Scale = 4; // drawn large, so the chart's scaling down keeps it smooth
+    const int side = MarkerPixels * Scale;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6 * Scale));
+    painter.setBrush(hollow ? QBrush(Qt::white) : QBrush(colour));
+    const QRectF box = QRectF(0, 0, side, side).adjusted(Scale, Scale, -Scale, -Scale);
+    switch (shape) {
+    case TrendKind::Shape::Circle:
+        painter.drawEllipse(box);
+        break;
+    case TrendKind::Shape::Square:
+        painter.drawRect(box);
+        break;
+    case TrendKind::Shape::Triangle:
+        painter.drawPolygon(QPolygonF({QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()}));
+        break;
+    }
+    return image;
+}
+
+void addReference(QChart &chart, const ReferenceLine &reference, qint64 days, QValueAxis *x, QValueAxis *y)
 {
     auto *line = new QLineSeries;
-    line->append(-0.5, value);
-    line->append(double(days) - 0.5, value);
-    QPen pen(thresholdColour());
-    pen.setStyle(Qt::DashLine);
-    pen.setWidthF(1);
+    line->append(-0.5, reference.value);
+    line->append(double(days) - 0.5, reference.value);
+    QPen pen(reference.colour);
+    pen.setStyle(ReferenceStyle);
+    pen.setWidthF(1.2);
     line->setPen(pen);
     chart.addSeries(line);
     line->attachAxis(x);
@@ -59,20 +91,31 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
     y->setRange(low, high);
     y->setTickCount(int((high - low) / DoctorFigures::ChartStep) + 1);
     y->setLabelFormat(QStringLiteral("%d"));
-    auto *limits = new QCategoryAxis;
-    limits->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    limits->setRange(y->min(), y->max());
-    limits->append(QString::number(DoctorFigures::HighDiastolic), DoctorFigures::HighDiastolic);
-    limits->append(QString::number(DoctorFigures::HighSystolic), DoctorFigures::HighSystolic);
-    limits->setLabelsColor(thresholdColour());
-    limits->setGridLineVisible(false);
+    y->setTitleText(QStringLiteral("mmHg"));
+    const QList<ReferenceLine> references = referenceLines(figures.target);
 
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(dates, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
-    chart.addAxis(limits, Qt::AlignRight);
-    addThreshold(chart, DoctorFigures::HighSystolic, days, x, y);
-    addThreshold(chart, DoctorFigures::HighDiastolic, days, x, y);
+    // The threshold's labels on one axis beside the chart, the target's on
+    // the next, each axis in its lines' colour.
+    for (bool target : {false, true}) {
+        auto *labels = new QCategoryAxis;
+        labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        labels->setRange(y->min(), y->max());
+        labels->setGridLineVisible(false);
+        labels->setLineVisible(false);
+        QList<ReferenceLine> lines = references;
+        lines.removeIf([target](const ReferenceLine &line) { return line.isTarget != target; });
+        std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.value < b.value; });
+        for (const ReferenceLine &line : lines) {
+            labels->append(line.label, line.value);
+            labels->setLabelsColor(line.colour);
+        }
+        chart.addAxis(labels, Qt::AlignRight);
+    }
+    for (const ReferenceLine &reference : references)
+        addReference(chart, reference, days, x, y);
 
     for (const TrendKind &kind : TrendKinds) {
         if (kind.measure == Pulse && !pulse)
@@ -80,6 +123,7 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
         QPen pen(kind.colour());
         pen.setWidthF(kind.width() * 1.4);
         pen.setStyle(kind.style());
+        const QImage marker = markerImage(kind.shape(), kind.hollow(), kind.colour());
         bool named = false;
         for (const DoctorFigures::Run &r : figures.runs(kind.occasion, kind.measure)) {
             auto *run = new QLineSeries;
@@ -87,18 +131,43 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
             run->setPen(pen);
             for (qsizetype i = 0; i < r.days.size(); ++i)
                 run->append(double(r.days.at(i)), r.values.at(i));
-            // A day alone still shows, as a point.
-            run->setPointsVisible(r.days.size() == 1);
+            // Every day, an isolated one too, shows its kind's marker.
+            run->setLightMarker(marker);
+            run->setMarkerSize(MarkerPixels);
             chart.addSeries(run);
             run->attachAxis(x);
             run->attachAxis(y);
-            for (QLegendMarker *marker : chart.legend()->markers(run))
-                marker->setVisible(!named);
+            for (QLegendMarker *legend : chart.legend()->markers(run))
+                legend->setVisible(!named);
             named = true;
         }
     }
-    for (QAbstractAxis *axis : chart.axes())
+    // The first day left out: shown, in grey, with no line.
+    for (const DayFigures &day : figures.days) {
+        if (!day.leftOut)
+            continue;
+        auto *points = new QScatterSeries;
+        points->setName(QStringLiteral("除いた初日"));
+        points->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        points->setMarkerSize(MarkerPixels);
+        points->setColor(Qt::white);
+        points->setBorderColor(leftOutColour());
+        for (const TrendKind &kind : TrendKinds) {
+            const Fraction &f = day.means[kind.occasion][kind.measure];
+            if (f.isSet() && (pulse || kind.measure != Pulse))
+                points->append(double(figures.first.daysTo(day.date)), f.value());
+        }
+        chart.addSeries(points);
+        points->attachAxis(x);
+        points->attachAxis(y);
+    }
+    // Labels are never cut short: a date or a reference line's name
+    // elided is one a doctor cannot read.
+    for (QAbstractAxis *axis : chart.axes()) {
         axis->setLabelsFont(chart.font());
+        axis->setTruncateLabels(false);
+    }
+    y->setTitleFont(chart.font());
 }
 
 } // namespace TrendChart

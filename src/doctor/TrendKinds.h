@@ -2,13 +2,18 @@
 #include "doctor/DoctorFigures.h"
 
 #include <QColor>
+#include <QList>
 #include <QPen>
 
-// The lines of the trend, the same on the page and on paper: morning and
-// evening told apart by colour and by a solid or dashed line, the pulse
-// dotted and thinner.
+// The lines of the trend, the same on the page and on paper, and legible
+// in black and white: morning and evening told apart by colour, by a solid
+// or dashed line and by a filled or hollow marker; systolic, diastolic and
+// the pulse by the marker's shape (circle, square, triangle), the pulse
+// also dotted and thinner.
 struct TrendKind
 {
+    enum class Shape { Circle, Square, Triangle };
+
     Occasion occasion;
     Measure measure;
     const char16_t *name;
@@ -23,6 +28,11 @@ struct TrendKind
     }
     // In points; the chart on the page draws in pixels of the same number.
     qreal width() const { return measure == Pulse ? 1.0 : 1.8; }
+    Shape shape() const
+    {
+        return measure == Systolic ? Shape::Circle : measure == Diastolic ? Shape::Square : Shape::Triangle;
+    }
+    bool hollow() const { return occasion == Evening; }
 };
 
 inline constexpr TrendKind TrendKinds[] = {
@@ -30,8 +40,34 @@ inline constexpr TrendKind TrendKinds[] = {
     {Evening, Diastolic, u"夕 拡張期"}, {Morning, Pulse, u"朝 脈拍"},       {Evening, Pulse, u"夕 脈拍"},
 };
 
-// The threshold lines' colour.
-inline QColor thresholdColour()
+// The reference lines, the threshold and the target, in a style of their
+// own (dash-dot-dot, thin), each labelled at the line: the threshold's
+// labels in one column beside the chart, the target's in the next, so
+// that close lines keep their labels apart.
+struct ReferenceLine
 {
-    return QColor(220, 0, 0);
+    int value;
+    QString label;
+    QColor colour;
+    bool isTarget;
+};
+
+inline constexpr Qt::PenStyle ReferenceStyle = Qt::DashDotDotLine;
+
+inline QList<ReferenceLine> referenceLines(const HomeTarget &target)
+{
+    const QColor threshold(220, 0, 0);
+    const QColor goal(0, 120, 0);
+    return {
+        {DoctorFigures::HighSystolic, QStringLiteral("基準%1").arg(DoctorFigures::HighSystolic), threshold, false},
+        {DoctorFigures::HighDiastolic, QStringLiteral("基準%1").arg(DoctorFigures::HighDiastolic), threshold, false},
+        {target.systolic, QStringLiteral("目標%1").arg(target.systolic), goal, true},
+        {target.diastolic, QStringLiteral("目標%1").arg(target.diastolic), goal, true},
+    };
+}
+
+// The marker of a day left out: grey, whatever its kind.
+inline QColor leftOutColour()
+{
+    return QColor(140, 140, 140);
 }

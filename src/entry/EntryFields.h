@@ -1,17 +1,18 @@
 #pragma once
+#include "store/RecordFields.h"
+
 #include <QString>
 #include <span>
 
-// The twenty value fields of the entry page, in column order: what each
-// holds, the hint it shows, how the arrow keys step it, where an empty
-// field starts from and what Return does.
+// How the entry page works each of the twenty value fields, in the order of
+// the record description's values (which says what each holds and names
+// its control): the hint it shows, how the arrow keys step it, where an
+// empty field starts from and what Return does.
 struct EntryField
 {
     enum class Step { Integer, Decimal, Mark, Memo };
     enum class Start { None, Previous, OtherField };
 
-    const char *name; // object name of the edit box
-    const char *column; // column of IBPLG
     const char16_t *hint;
     Step step;
     Start start;
@@ -21,9 +22,13 @@ struct EntryField
 };
 
 std::span<const EntryField> entryFields();
+// The description of the value field at the table index.
+const RecordField &entryRecord(int index);
 
 namespace EntryText {
 inline constexpr char16_t New[] = u"新規";
 inline constexpr char16_t Modify[] = u"修正";
 inline constexpr char16_t CheckDate[] = u"日付を確認してください";
+inline constexpr char16_t DeleteQuestion[] = u"%1 の記録を削除しますか？";
+inline constexpr char16_t NothingToDelete[] = u"%1 の記録はありません。";
 } // namespace EntryText

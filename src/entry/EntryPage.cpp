@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
 const QString RecordTable = QStringLiteral("IBPLG");
+const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 
 } // namespace
 
@@ -33,8 +35,8 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader
       m_mode(child<QLabel>(root, "p02ModL")),
       m_firstLoad(child<QLabel>(root, "p01selL"))
 {
-    for (const EntryField &field : entryFields())
-        m_values.append(child<QLineEdit>(root, field.name));
+    for (const RecordField &field : RecordFields::values())
+        m_values.append(child<QLineEdit>(root, field.control));
     // Whoever reloads the list, the page shows its day again.
     m_loader.addListener([this] { showReloaded(); });
 }
@@ -72,29 +74,38 @@ void EntryPage::udpa1(int id)
 
 void EntryPage::showReloaded()
 {
-    if (m_list.locate(QStringLiteral("DT"), m_date->text())) {
+    if (m_list.locate(DateColumn, m_date->text()))
         udpa1(2);
-    } else {
-        m_mode->setText(QString::fromUtf16(EntryText::New));
-        m_cnt->clear();
+    else
+        showNewDay();
+}
+
+// The date field's day has no record: the page shows it in 新規 with the
+// values typed for this day so far, never another day's, and no row of the
+// grids stands for it.
+void EntryPage::showNewDay()
+{
+    if (m_date->text() != m_shownDate) {
+        for (QLineEdit *field : std::as_const(m_values))
+            field->clear();
     }
+    m_shownDate = m_date->text();
+    m_mode->setText(QString::fromUtf16(EntryText::New));
+    m_cnt->clear();
+    m_list.setCurrentRow(-1);
+}
+
+// Shows the day of a date text: its stored record, or the day empty.
+void EntryPage::goToDay(const QString &date)
+{
+    m_date->setText(date);
+    m_store.swh = Store::numberOrder();
+    uqpa1(1);
 }
 
 void EntryPage::nextRecordNumber()
 {
     m_cnt->setText(QString::number(m_loader.nextNumber()));
-}
-
-// The record number under which the date is stored, or empty text.
-QString EntryPage::storedRecordNumber(const QString &date)
-{
-    QString literal = date;
-    Store::ucNul(literal, 2, int(date.size()));
-    Tdm &dm = m_store.dm();
-    dm.open(dm.qq, QStringLiteral(" select CNT from IBPLG where DT = ") + literal + QStringLiteral(" order by CNT "));
-    const QString cnt = dm.qq.next() ? dm.qq.value(0).toString() : QString();
-    dm.qq.finish();
-    return cnt;
 }
 
 void EntryPage::refuseSave(const QString &reason)
@@ -103,30 +114,36 @@ void EntryPage::refuseSave(const QString &reason)
     throw OperationAborted();
 }
 
+// Writes the day the date field shows: its stored record, found by its
+// date whatever the list holds, or a new record under the next number. No
+// save changes a stored record's date.
 void EntryPage::save()
 {
+    // The values belong to the shown day, whatever a date typed and not yet
+    // confirmed says.
+    if (m_date->text() != m_shownDate)
+        m_date->setText(m_shownDate);
     if (!normaliseDate())
         throw OperationAborted();
     readNumberFields();
-    const QString mode = m_mode->text();
-    const bool insert = mode == QString::fromUtf16(EntryText::New);
-    const bool update = mode == QString::fromUtf16(EntryText::Modify);
-    bool insertNew = insert;
-    if (insert) {
-        // A day is stored once: a page that lost sight of its stored record
-        // (a print range left it out) updates that record instead. A read
-        // that fails here (a lock held elsewhere) comes before any write.
-        try {
-            const QString stored = storedRecordNumber(m_date->text());
-            if (stored.isEmpty()) {
-                uqpa1(3);
-            } else {
-                m_cnt->setText(stored);
-                insertNew = false;
-            }
-        } catch (const AppError &e) {
-            refuseSave(e.text());
-        }
+    // A day without a record comes into being with its first value; today's
+    // at start-up comes into being empty.
+    const bool startUp = m_firstLoad->text() == QLatin1String("s");
+    const bool empty =
+        std::all_of(m_values.cbegin(), m_values.cend(), [](const QLineEdit *f) { return f->text().isEmpty(); });
+    // A read that fails here (a lock held elsewhere), and a day that can get
+    // no number, are refused before any write.
+    QString stored;
+    try {
+        stored = m_store.recordNumberOf(m_date->text());
+        if (stored.isEmpty() && empty && !startUp)
+            return;
+        if (stored.isEmpty())
+            uqpa1(3);
+        else
+            m_cnt->setText(stored);
+    } catch (const AppError &e) {
+        refuseSave(e.text());
     }
 
     m_store.sa(Store::FirstValueSlot) = m_cnt->text();
@@ -134,34 +151,54 @@ void EntryPage::save()
     for (int i = 0; i < m_values.size(); ++i)
         m_store.sa(Store::FirstValueSlot + 2 + i) = m_values.at(i)->text();
     m_store.stnm = RecordTable;
-
-    if (insert || update) {
-        if (insertNew) {
-            m_store.swh.clear();
-            m_store.ucSql(2);
-        } else {
-            // The number as a quoted literal: the label shows whatever the
-            // file holds, which the save's own check then refuses.
-            QString number = m_cnt->text();
-            Store::ucNul(number, 2, int(number.size()));
-            m_store.swh = QStringLiteral(" where cnt = ") + number;
-            m_store.ucSql(3);
-        }
-        if (m_store.sqw.isEmpty())
-            refuseSave(m_store.rejection());
-        // Exactly the one record of the page is written.
-        if (!m_store.uexSql(1))
-            refuseSave(m_store.lastError());
+    if (stored.isEmpty()) {
+        m_store.swh.clear();
+        m_store.ucSql(2);
+    } else {
+        m_store.swh = Store::numberIs(stored);
+        m_store.ucSql(3);
     }
+    if (m_store.sqw.isEmpty())
+        refuseSave(m_store.rejection());
+    // Exactly the one record of the page is written.
+    if (!m_store.uexSql(1))
+        refuseSave(m_store.lastError());
 
     m_store.swh.clear();
     uqpa1(1);
     udpa1(2);
 }
 
+// Deletes the shown day's record after the person said yes; the page then
+// shows the same date without a record.
+void EntryPage::deleteDay()
+{
+    const QString date = m_shownDate;
+    const QString stored = m_store.recordNumberOf(date);
+    if (stored.isEmpty()) {
+        m_host.inform(QString::fromUtf16(EntryText::NothingToDelete).arg(date));
+        return;
+    }
+    if (!m_host.confirm(QString::fromUtf16(EntryText::DeleteQuestion).arg(date)))
+        return;
+    m_store.stnm = RecordTable;
+    m_store.swh = Store::numberIs(stored);
+    m_store.ucSql(4);
+    const bool deleted = m_store.uexSql(1);
+    m_store.swh.clear();
+    if (!deleted)
+        throw AppError(QStringLiteral("%1 の記録を削除できませんでした。何も削除していません。\n%2")
+                           .arg(date, m_store.lastError()));
+    for (QLineEdit *field : std::as_const(m_values))
+        field->clear();
+    // A record that carried no date leaves today on the page.
+    goToDay(Clock::parseDate(date).isValid() ? date : Clock::todayText());
+}
+
 void EntryPage::clear()
 {
     m_date->setText(Clock::todayText());
+    m_shownDate = m_date->text();
     m_cnt->clear();
     m_mode->clear();
     for (QLineEdit *field : std::as_const(m_values))
@@ -174,10 +211,10 @@ void EntryPage::load()
         return;
     m_cnt->setText(m_list.text(QStringLiteral("CNT")));
     m_mode->setText(QString::fromUtf16(EntryText::Modify));
-    m_date->setText(m_list.text(QStringLiteral("DT")));
-    const auto fields = entryFields();
+    m_date->setText(m_list.text(DateColumn));
+    m_shownDate = m_date->text();
     for (int i = 0; i < m_values.size(); ++i)
-        m_values.at(i)->setText(m_list.text(QLatin1String(fields[i].column)));
+        m_values.at(i)->setText(m_list.text(entryRecord(i).columnName()));
     if (m_firstLoad->text() == QLatin1String("s"))
         udsel();
 }
@@ -242,24 +279,47 @@ void EntryPage::p01dtEEnter()
 {
     if (!normaliseDate())
         m_date->setText(Clock::todayText());
-    m_store.swh = QStringLiteral(" order by CNT ");
+    m_store.swh = Store::numberOrder();
     uqpa1(1);
     m_host.setFocusColour(m_date, true);
-    if (m_list.locate(QStringLiteral("DT"), m_date->text())) {
-        m_mode->setText(QString::fromUtf16(EntryText::Modify));
-    } else {
-        m_mode->setText(QString::fromUtf16(EntryText::New));
-        m_cnt->clear();
+    // Today's record comes into being at start-up; any other day without a
+    // record waits for its first saved value.
+    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s"))
         uqpa1(2);
-    }
-    udpa1(2);
     m_host.setHint(QString::fromUtf16(DateHint));
+}
+
+// The date field is left, or Return confirms it, after its text was edited:
+// a date goes to its day, and so does the exact text of a stored record that
+// carries no date (the sample record, so it can be deleted); any other text
+// is told on Return, which keeps the focus there, and any other way out puts
+// the shown day's date back. False when the focus is to stay.
+bool EntryPage::leaveEditedDate(bool confirming)
+{
+    if (m_date->text() == m_shownDate)
+        return true;
+    const QDate date = Clock::parseDate(m_date->text());
+    if (date.isValid()) {
+        goToDay(Clock::dateText(date));
+        return true;
+    }
+    if (!m_date->text().isEmpty() && !m_store.recordNumberOf(m_date->text()).isEmpty()) {
+        goToDay(m_date->text());
+        return true;
+    }
+    if (confirming) {
+        m_host.inform(QString::fromUtf16(EntryText::CheckDate));
+        return false;
+    }
+    m_date->setText(m_shownDate);
+    return true;
 }
 
 void EntryPage::p01dtEExit()
 {
     m_host.setFocusColour(m_date, false);
     m_host.setHint(QString());
+    leaveEditedDate(false);
 }
 
 void EntryPage::p01dtEKeyDown(int key, Qt::KeyboardModifiers mods)
@@ -270,15 +330,21 @@ void EntryPage::p01dtEKeyDown(int key, Qt::KeyboardModifiers mods)
         const QString today = Clock::todayText();
         if (text > today)
             text = today;
+        if (!Clock::parseDate(text).isValid())
+            text = m_shownDate;
         m_date->setText(text);
-        if (m_list.locate(QStringLiteral("DT"), text))
+        if (m_list.locate(DateColumn, text))
             udpa1(2);
         else
-            udpa1(1);
+            showNewDay();
     } else if (isReturn(key)) {
-        m_host.focusControl(m_values.first());
+        if (leaveEditedDate(true))
+            m_host.focusControl(m_values.first());
     } else if (key == Qt::Key_Escape) {
         m_host.focusControl(m_pageControl);
+    } else if (isDeleteDay(key, mods)) {
+        if (leaveEditedDate(true))
+            deleteDay();
     }
 }
 
@@ -298,6 +364,12 @@ void EntryPage::fieldExit(int index)
 // nothing when the cursor stands on the first row.
 std::optional<QString> EntryPage::previousValue(const QString &column)
 {
+    // A day without a record would be stored after every listed one.
+    if (m_list.currentRow() < 0) {
+        if (m_list.count() == 0)
+            return std::nullopt;
+        return m_list.text(m_list.count() - 1, column);
+    }
     if (!m_list.prior())
         return std::nullopt;
     const QString value = m_list.text(column);
@@ -310,7 +382,7 @@ QString EntryPage::startValue(int index)
     const EntryField &field = entryFields()[index];
     QString value;
     if (field.start == EntryField::Start::Previous)
-        value = previousValue(QLatin1String(field.column)).value_or(QString());
+        value = previousValue(entryRecord(index).columnName()).value_or(QString());
     else if (field.start == EntryField::Start::OtherField)
         value = m_values.at(field.startField)->text();
     if (value.isEmpty() && field.constant)
@@ -356,7 +428,7 @@ void EntryPage::stepValue(int index, int key)
         Steppers::ucJt(text, key);
         break;
     case EntryField::Step::Memo:
-        if (const auto memo = previousValue(QLatin1String(field.column)))
+        if (const auto memo = previousValue(entryRecord(index).columnName()))
             text = *memo;
         break;
     }
@@ -365,7 +437,6 @@ void EntryPage::stepValue(int index, int key)
 
 void EntryPage::fieldKeyDown(int index, int key, Qt::KeyboardModifiers mods)
 {
-    Q_UNUSED(mods);
     QLineEdit *edit = m_values.at(index);
     if (isArrow(key)) {
         stepValue(index, key);
@@ -379,5 +450,7 @@ void EntryPage::fieldKeyDown(int index, int key, Qt::KeyboardModifiers mods)
             m_host.focusNext(edit);
     } else if (key == Qt::Key_Escape) {
         m_host.focusPrevious(edit);
+    } else if (isDeleteDay(key, mods)) {
+        deleteDay();
     }
 }

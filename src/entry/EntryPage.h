@@ -20,8 +20,11 @@ class EntryPage
 public:
     EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
 
+    // 1 reload the record list, 2 save the shown day, 3 next record number.
     void uqpa1(int id);
+    // 1 clear the page to today, 2 load the list's current record.
     void udpa1(int id);
+    // Focuses the first reading still to be filled in (the first load only).
     void udsel();
 
     void p01dtEEnter();
@@ -44,7 +47,10 @@ private:
     void load();
 
     bool normaliseDate();
-    QString storedRecordNumber(const QString &date);
+    void goToDay(const QString &date);
+    void showNewDay();
+    bool leaveEditedDate(bool confirming);
+    void deleteDay();
     std::optional<QString> previousValue(const QString &column);
     QString startValue(int index);
     void readNumberFields();
@@ -58,7 +64,10 @@ private:
     QWidget *m_pageControl;
     QLineEdit *m_date;
     QLabel *m_cnt;
-    QLabel *m_mode;
-    QLabel *m_firstLoad;
+    QLabel *m_mode; // 新規 for a day without a record, 修正 for a stored one
+    QLabel *m_firstLoad; // "s" until the first load after start-up
     QList<QLineEdit *> m_values;
+    // The day the page shows: a stored record or a day without one. The
+    // date field differs from it only while a typed date is unconfirmed.
+    QString m_shownDate;
 };

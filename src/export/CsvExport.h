@@ -12,6 +12,7 @@ class CsvExport
 public:
     CsvExport(Store &store, Notifier &notifier);
 
+    // 1 writes every record to the CSV file.
     void uqpb1(int id);
 
     // 血圧/CSV/ under the current directory, with its closing separator,

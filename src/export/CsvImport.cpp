@@ -6,6 +6,7 @@
 #include "entry/steppers/Clock.h"
 #include "entry/steppers/Steppers.h"
 #include "export/Cp932Reader.h"
+#include "store/RecordFields.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
 
@@ -17,12 +18,8 @@ namespace {
 
 const QString RecordTable = QStringLiteral("IBPLG");
 const QString SampleDate = QStringLiteral("記入例");
-const QString NumberColumn = QStringLiteral("CNT");
-const QString DateColumn = QStringLiteral("DT");
-const QStringList MarkColumns = {
-    QStringLiteral("SJ1"), QStringLiteral("SJ2"), QStringLiteral("SJ3"),
-    QStringLiteral("FYA"), QStringLiteral("FYH"), QStringLiteral("FYY"),
-};
+const QString NumberColumn = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 constexpr qsizetype ShownBytes = 32;
 
 AppError lineError(qint64 line, const QString &why)
@@ -175,12 +172,17 @@ void CsvImport::importLine(qint64 line, QStringList &values, qlonglong &next, Cs
     // The date as the entry page's date field reads and rewrites it.
     const QDate day = Clock::parseDate(values.at(date));
     if (!day.isValid())
-        throw lineError(line, QStringLiteral("%1 の値 '%2' は日付ではありません").arg(DateColumn, values.at(date)));
+        throw lineError(line,
+                        QStringLiteral("%1 の値 '%2' は日付ではありません")
+                            .arg(RecordFields::at(DateColumn).pageName(), values.at(date)));
     values[date] = Clock::dateText(day);
-    for (const QString &mark : MarkColumns) {
-        const QString &value = values.at(columnIndex(m_columns, mark));
+    for (const RecordField &field : RecordFields::all()) {
+        if (!field.isMark())
+            continue;
+        const QString &value = values.at(columnIndex(m_columns, field.columnName()));
         if (!Steppers::isMark(value))
-            throw lineError(line, QStringLiteral("%1 の値 '%2' は ○、× か空でなければなりません").arg(mark, value));
+            throw lineError(
+                line, QStringLiteral("%1 の値 '%2' は ○、× か空でなければなりません").arg(field.pageName(), value));
     }
     const QString &dateText = values.at(date);
     // A date the file holds again is told once and counted by its first line.

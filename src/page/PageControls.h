@@ -24,6 +24,12 @@ inline bool isArrow(int key)
     return key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// Ctrl+Delete deletes the shown day's record.
+inline bool isDeleteDay(int key, Qt::KeyboardModifiers mods)
+{
+    return key == Qt::Key_Delete && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 // Keypad Enter confirms as Return does.
 inline bool isReturn(int key)
 {

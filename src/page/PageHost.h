@@ -4,8 +4,8 @@
 class QWidget;
 
 // What a page's handlers need of the window: the focus moves over the
-// window's control list, the hint line and the focus colour, besides the
-// plain messages and the wait cursor.
+// window's control list, the hint line, the focus colour and a question,
+// besides the plain messages and the wait cursor.
 class PageHost : public Notifier
 {
 public:
@@ -14,4 +14,6 @@ public:
     virtual void focusPrevious(QWidget *from) = 0;
     virtual void setHint(const QString &text) = 0;
     virtual void setFocusColour(QWidget *edit, bool focused) = 0;
+    // A yes/no question whose default answer is no: true for yes.
+    virtual bool confirm(const QString &question) = 0;
 };

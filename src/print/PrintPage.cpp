@@ -14,28 +14,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace {
-
-// A field's text as a string literal: taken as typed, every quote doubled,
-// so no text can change the statement around it.
-QString textLiteral(QString text)
-{
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
-// The where/order clause of the range between the two texts.
-QString rangeClause(const QString &start, const QString &end)
-{
-    // An empty end means up to the last record: the lower bound alone.
-    QString clause = QStringLiteral(" where DT >= ") + textLiteral(start);
-    if (!end.isEmpty())
-        clause += QStringLiteral(" and DT <= ") + textLiteral(end);
-    return clause + QStringLiteral(" order by CNT ");
-}
-
-} // namespace
-
 using namespace PageControls;
 
 PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host)
@@ -93,7 +71,7 @@ void PrintPage::stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods)
 
 void PrintPage::applyRange()
 {
-    m_store.swh = rangeClause(m_start->text(), m_end->text());
+    m_store.swh = Store::rangeClause(m_start->text(), m_end->text());
     m_loader.reload();
 }
 

@@ -21,6 +21,7 @@ class PrintPage
 public:
     PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
 
+    // 1 sets the default range: from the first of the previous month on.
     void udpc1(int id);
 
     void pc1dt1EEnter();

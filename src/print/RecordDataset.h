@@ -1,10 +1,14 @@
 #pragma once
 #include "print/engine/Dataset.h"
 
+#include <QList>
+
 class RecordList;
 
-// The record list as the report reads it: its rows in their loaded order,
-// its fields by their column names. Reading never moves the current row.
+// The record list as the report reads it: its dated rows in their loaded
+// order, its fields by their column names. A record without a date (the
+// sample record) is no day of the log and never enters the report's rows or
+// figures, whatever the list holds. Reading never moves the current row.
 class RecordDataset : public report::Dataset
 {
 public:
@@ -16,4 +20,5 @@ public:
 
 private:
     const RecordList &m_list;
+    QList<int> m_rows; // the list's rows that carry a date
 };

@@ -4,6 +4,7 @@
 #include "core/ErrorText.h"
 #include "core/Notifier.h"
 #include "core/ValueRanges.h"
+#include "store/RecordFields.h"
 #include "store/RowReader.h"
 
 #include <QFile>
@@ -39,12 +40,6 @@ bool isDecimalNumber(const QString &s)
     return digit;
 }
 
-// The columns of the record table that the program reads and writes.
-const char *const RecordColumns[] = {
-    "CNT",  "DT",   "KA1H", "KA1L", "KA1M", "KA2H", "KA2L", "KA2M", "KY1H", "KY1L", "KY1M",
-    "KY2H", "KY2L", "KY2M", "TG",   "SJ1",  "SJ2",  "SJ3",  "FYA",  "FYH",  "FYY",  "MEM",
-};
-
 // A start-up step that fails names the file and the step, gives the
 // driver's text and tells the person what to do.
 template<typename Step>
@@ -59,11 +54,12 @@ void startStep(const QString &failure, Step &&step)
     }
 }
 
-// The range a number of the record table must lie in: the record number
-// in 64 bits, the weight in the one-decimal stepper's range, every other
-// number (the readings) in the whole-number stepper's range. A value past it
-// would be stored as a real number such as 1.0e+20, or as Inf, which no
-// later save of the day accepts again.
+// The range a number of the record table must lie in when the record
+// description sets none (readings and the weight have plausible ranges):
+// the record number in 64 bits, a number the description does not know in
+// the whole-number stepper's range. A value past it would be stored as a
+// real number such as 1.0e+20, or as Inf, which no later save of the day
+// accepts again.
 struct NumberRange
 {
     qint64 min;
@@ -71,12 +67,10 @@ struct NumberRange
     int decimals;
 };
 
-NumberRange numberRange(const QString &column)
+NumberRange numberRange(const RecordField *field)
 {
-    if (column == QLatin1String("CNT"))
+    if (field && field->kind == RecordField::Kind::RecordNumber)
         return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0};
-    if (column == QLatin1String("TG"))
-        return {ValueRanges::TenthsMin, ValueRanges::TenthsMax, 1};
     return {ValueRanges::WholeMin, ValueRanges::WholeMax, 0};
 }
 
@@ -202,13 +196,10 @@ void Store::ensureRecordTable()
 
 void Store::insertSampleRow()
 {
-    static const char16_t *const sample[] = {
-        u"1", u"記入例", u"140", u"80",   u"60", u"", u"", u"",  u"", u"", u"",
-        u"",  u"",       u"",    u"59.8", u"○",  u"", u"", u"○", u"", u"", u"記入例",
-    };
     startStep(QStringLiteral("に記入例を書き込めませんでした。"), [this] {
-        for (int i = 0; i < int(std::size(sample)); ++i)
-            sa(FirstValueSlot + i) = QString::fromUtf16(sample[i]);
+        const auto fields = RecordFields::all();
+        for (int i = 0; i < int(fields.size()); ++i)
+            sa(FirstValueSlot + i) = QString::fromUtf16(fields[i].sample);
         stnm = RecordTable;
         ucSql(2);
         if (!uexSql())
@@ -228,9 +219,7 @@ void Store::checkDictionary()
         QStringList described;
         for (const DictColumn &column : std::as_const(m_dm.qst))
             described.append(column.name.toUpper());
-        QStringList columns;
-        for (const char *name : RecordColumns)
-            columns.append(QLatin1String(name));
+        QStringList columns = RecordFields::columnNames();
         if (tableExists()) {
             m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info('") + stnm + QStringLiteral("')"));
             while (m_dm.qw.next()) {
@@ -253,7 +242,8 @@ void Store::checkDictionary()
                 throw broken(QStringLiteral("列 %1 の行は記録テーブルにない列です。").arg(column.name));
             if (!column.isText())
                 continue;
-            const int least = name == QLatin1String("DT") ? 10 : 1;
+            const RecordField *field = RecordFields::find(name);
+            const int least = field && field->kind == RecordField::Kind::Date ? 10 : 1;
             bool ok = false;
             const int length = column.length.toInt(&ok);
             if (!ok || length < least)
@@ -437,6 +427,9 @@ void Store::ucSql(int id)
     case 3:
         buildUpdate();
         break;
+    case 4:
+        sqw = QStringLiteral(" delete from ") + stnm + swh;
+        break;
     case 6:
         buildCreate();
         break;
@@ -473,15 +466,24 @@ bool Store::convertSlot9(const DictColumn &column)
     sa(7) = column.kind;
     if (column.isText())
         return ucNul(value, 2, column.length.toInt());
+    // Messages name the field as the page does.
+    const RecordField *field = RecordFields::find(column.name);
+    const QString name = field ? field->pageName() : column.name;
+    if (field) {
+        if (const std::optional<QString> reason = RecordFields::implausible(*field, value)) {
+            m_rejection = *reason;
+            return false;
+        }
+    }
     const QString typed = value;
     if (!ucNul(value, 1, 0)) {
-        m_rejection = QStringLiteral("%1 の値 '%2' は数値ではありません").arg(column.name, value);
+        m_rejection = QStringLiteral("%1 の値 %2 は数値ではありません").arg(name, typed);
         return false;
     }
-    const NumberRange range = numberRange(column.name);
+    const NumberRange range = numberRange(field);
     if (!typed.isEmpty() && !withinRange(typed, range)) {
-        m_rejection = QStringLiteral("%1 の値 '%2' は範囲外です(%3 から %4 まで)")
-                          .arg(column.name, typed, ValueRanges::boundText(range.min, range.decimals),
+        m_rejection = QStringLiteral("%1 の値 %2 は範囲外です(%3 から %4 まで)")
+                          .arg(name, typed, ValueRanges::boundText(range.min, range.decimals),
                                ValueRanges::boundText(range.max, range.decimals));
         return false;
     }
@@ -559,6 +561,60 @@ void Store::buildCreate()
             sqw += QLatin1Char('(') + sa(5) + QStringLiteral(") ");
     }
     sqw += QStringLiteral(") ");
+}
+
+QString Store::recordNumberOf(const QString &date)
+{
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+    QString literal = date;
+    ucNul(literal, 2, int(date.size()));
+    m_dm.open(m_dm.qq,
+              QStringLiteral(" select %1 from %2 where %3 = %4 order by %1 ")
+                  .arg(number, RecordTable, RecordFields::nth(RecordField::Kind::Date, 0).columnName(), literal));
+    const QString cnt = m_dm.qq.next() ? m_dm.qq.value(0).toString() : QString();
+    m_dm.qq.finish();
+    return cnt;
+}
+
+QString Store::numberOrder()
+{
+    return QStringLiteral(" order by %1 ").arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
+}
+
+QString Store::numberIs(const QString &number)
+{
+    QString literal = number;
+    ucNul(literal, 2, int(literal.size()));
+    return QStringLiteral(" where %1 = %2 ")
+        .arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName(), literal);
+}
+
+bool Store::isDateText(QStringView text)
+{
+    if (text.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 4 || i == 7 ? c != u'/' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The glob is isDateText in SQL.
+QString Store::rangeClause(const QString &start, const QString &end)
+{
+    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+    auto literal = [](QString text) {
+        ucNul(text, 2, int(text.size()));
+        return text;
+    };
+    QString clause = QStringLiteral(" where %1 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'").arg(date);
+    if (!start.isEmpty())
+        clause += QStringLiteral(" and %1 >= %2").arg(date, literal(start));
+    if (!end.isEmpty())
+        clause += QStringLiteral(" and %1 <= %2").arg(date, literal(end));
+    return clause + numberOrder();
 }
 
 bool Store::ucNul(QString &st, int id, int il)

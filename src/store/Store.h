@@ -33,16 +33,41 @@ public:
     QString stid; // current table id, as text
     QString stdb; // the file while opening, then the connection kind
 
+    // Opens the log and checks its dictionary and record table.
     void uqCdb();
+    // Record table: 1 check (create, write the sample row), 2 run sqw,
+    // 3 create when missing, 5 write the sample row.
     void uqCtbl(int id);
     // Runs sqw as one transaction. With expectedRows set, a statement that
     // changes another number of rows is rolled back and fails too (in a
     // batch it fails, and the batch's owner rolls back).
     bool uexSql(int expectedRows = -1);
+    // Reads the dictionary rows of the table stnm (id 1).
     void uqTst(int id);
+    // Builds sqw on stnm from the dictionary: 1 select, 2 insert and 3
+    // update of slots 11 on, 4 delete, 6 create, 7 convert slot 9 by the
+    // dictionary row last read; select, update and delete append swh.
     void ucSql(int id);
+    // Makes st a statement literal: id 1 a number (false when it is none),
+    // id 2 a text quoted and cut to il characters; empty text is NULL.
     static bool ucNul(QString &st, int id, int il);
 
+    // The record number stored for the date text, the lowest when a day is
+    // stored twice; empty when none is. Throws AppError when the read fails.
+    QString recordNumberOf(const QString &date);
+    // The where/order clause of the days from start to end: an empty start
+    // means from the first day, an empty end up to the last. Only records
+    // whose date is a date in the date text form are in a range, so the
+    // sample record never is.
+    static QString rangeClause(const QString &start, const QString &end);
+    // The clause of every record in record-number order.
+    static QString numberOrder();
+    // The clause of the record under a record number, written as a quoted
+    // literal: the page shows whatever the file holds, which the update's
+    // own check then refuses.
+    static QString numberIs(const QString &number);
+    // The date text form a range takes: yyyy/MM/dd in ASCII digits.
+    static bool isDateText(QStringView text);
     // The clause that picks one row of a table by its rowid, whatever its
     // record number says.
     static QString rowClause(qlonglong rowId);

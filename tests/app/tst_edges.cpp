@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+
 #include "app/TBPLGF.h"
 
 #include <QClipboard>
@@ -26,7 +28,7 @@ private slots:
 
 namespace {
 
-const QString Sample = QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例");
+const QString Sample = RecordRows::sample;
 const QString NothingWritten = QStringLiteral("何も書き込まれていません");
 
 // A statement run on the program's file from outside, as the sqlite3 shell would.
@@ -120,20 +122,22 @@ void TestEdges::savesOnChangedLogs_data()
                WindowHarness::withColumns(day(3, "2024/05/09", QStringLiteral("KA1H=130")), QStringLiteral("CNT=x"))};
     QTest::newRow("the largest record number")
         << QStringList{Sample, day(2, "2024/05/08")} << "update IBPLG set CNT = 9223372036854775807 where CNT = 2"
-        << "@p01dtE p01dtE=2024/05/05 @p201ka1hE @p01dtE"
+        << "@p01dtE p01dtE=2024/05/05 Ret p201ka1hE=150 Ret"
         << "記録番号"
-        << "p01dtE=2024/05/05"
+        << "p01dtE=2024/05/05 p201ka1hE=150"
         << QStringList{Sample, day(3, "2024/05/10"),
                        WindowHarness::withColumns(day(2, "2024/05/08"), QStringLiteral("CNT=9223372036854775807"))};
-    QTest::newRow("the record removed from outside") << oneDay << "delete from IBPLG where CNT = 2"
-                                                     << "@p201ka1hE p201ka1hE=138 Ret"
-                                                     << "見つかりません"
-                                                     << "p201ka1hE=138 p01cntL=2" << QStringList{Sample};
-    QTest::newRow("the record renumbered from outside")
+    // A save writes the day the page shows, found by its date.
+    QTest::newRow("the record removed from outside is written again")
+        << oneDay << "delete from IBPLG where CNT = 2"
+        << "@p201ka1hE p201ka1hE=138 Ret"
+        << ""
+        << "p201ka1hE=138 p01cntL=2" << QStringList{Sample, day(2, "2024/05/10", QStringLiteral("KA1H=138"))};
+    QTest::newRow("the record renumbered from outside is found by its date")
         << oneDay << "update IBPLG set CNT = 9 where CNT = 2"
         << "@p201ka1hE p201ka1hE=138 Ret"
-        << "見つかりません"
-        << "p201ka1hE=138" << QStringList{Sample, day(9, "2024/05/10", QStringLiteral("KA1H=140"))};
+        << ""
+        << "p201ka1hE=138 p01cntL=9" << QStringList{Sample, day(9, "2024/05/10", QStringLiteral("KA1H=138"))};
     QTest::newRow("two records under one number")
         << QStringList{Sample, day(2, "2024/05/09", QStringLiteral("KA1H=120")), today140} << ""
         << "@p201ka1hE p201ka1hE=138 Ret"
@@ -141,21 +145,21 @@ void TestEdges::savesOnChangedLogs_data()
         << "p201ka1hE=138" << QStringList{Sample, day(2, "2024/05/09", QStringLiteral("KA1H=120")), today140};
     QTest::newRow("a reading of 20 digits") << oneDay << ""
                                             << "@p201ka1hE p201ka1hE=12345678901234567890 Ret"
-                                            << "KA1H の値 '12345678901234567890'"
+                                            << "朝1回目 高 の値 12345678901234567890"
                                             << "p201ka1hE=12345678901234567890" << oneDay;
     QTest::newRow("a reading past the 32-bit range") << oneDay << ""
                                                      << "@p203ka1mE p203ka1mE=2147483648 Ret"
-                                                     << "KA1M の値 '2147483648'"
+                                                     << "朝1回目 脈数 の値 2147483648"
                                                      << "p203ka1mE=2147483648" << oneDay;
     QTest::newRow("a weight past the stepper's range") << oneDay << ""
                                                        << "p213tgE=214748364.8 @p201ka1hE Ret"
-                                                       << "TG の値 '214748364.8'"
+                                                       << "体重 の値 214748364.8"
                                                        << "p213tgE=214748364.8" << oneDay;
-    QTest::newRow("the largest reading is stored")
+    QTest::newRow("the highest plausible reading is stored")
         << oneDay << ""
-        << "@p201ka1hE p201ka1hE=2147483647 Ret"
+        << "@p201ka1hE p201ka1hE=300 Ret"
         << ""
-        << "p201ka1hE=2147483647" << QStringList{Sample, day(2, "2024/05/10", QStringLiteral("KA1H=2147483647"))};
+        << "p201ka1hE=300" << QStringList{Sample, day(2, "2024/05/10", QStringLiteral("KA1H=300"))};
 }
 
 void TestEdges::savesOnChangedLogs()

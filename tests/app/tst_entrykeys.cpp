@@ -4,6 +4,8 @@
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 // The entry page worked from the keyboard: each case starts the window on a
@@ -13,8 +15,10 @@
 // A script is words separated by blanks:
 //   @name       give the focus to a control, as a mouse click would
 //   name=text   type the text over the field's text
-//   Up Down S+Up S+Down KS+Down Ret Enter Esc
-//               a key to the focused control (S+ Shift, K keypad)
+//   Up Down S+Up S+Down KS+Down Ret Enter Esc Tab C+Tab CS+Tab C+PgDn C+PgUp C+Del
+//               a key to the focused control (S+ Shift, K keypad, C+ Ctrl)
+//   Digit5      the key 5, which types a character
+//   Yes         the next question is answered はい (otherwise いいえ)
 class TestEntryKeys : public QObject
 {
     Q_OBJECT
@@ -65,7 +69,23 @@ const KeyWord Keys[] = {
     {"Ret", Qt::Key_Return, Qt::NoModifier},
     {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
     {"Esc", Qt::Key_Escape, Qt::NoModifier},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},
+    {"C+Tab", Qt::Key_Tab, Qt::ControlModifier},
+    {"CS+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier},
+    {"C+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
+    {"C+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
+    {"C+Del", Qt::Key_Delete, Qt::ControlModifier},
+    {"Digit5", Qt::Key_5, Qt::NoModifier},
 };
+
+// Today with readings, and a gap of two days before it.
+QStringList todayWithReadings()
+{
+    return {RecordRows::sample,
+            WindowHarness::row(2, QStringLiteral("2024/05/07"), QStringLiteral("KA1H=128 KA1L=78 KA1M=66 TG=59.8")),
+            WindowHarness::row(3, QStringLiteral("2024/05/10"),
+                               QStringLiteral("KA1H=141 KA1L=88 KA1M=70 TG=60.2 FYA=○ MEM=今日"))};
+}
 
 // Runs the script. After every Return in a field that saves, unless a
 // message told why not, the stored record of the page's number must be
@@ -75,6 +95,14 @@ void run(WindowHarness &h, const QString &script)
     for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (word.startsWith(QLatin1Char('@'))) {
             h.focus(word.mid(1).toLatin1().constData());
+            continue;
+        }
+        if (word == QLatin1String("Yes")) {
+            h.modals().push([](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                box->button(QMessageBox::Yes)->click();
+            });
             continue;
         }
         if (word.contains(QLatin1Char('='))) {
@@ -89,13 +117,15 @@ void run(WindowHarness &h, const QString &script)
         h.keyToFocused(key->key, key->mods);
         if (key->key != Qt::Key_Return && key->key != Qt::Key_Enter)
             continue;
-        if (SavingFields.contains(from) && h.modals().count() == told)
+        // A day without a record that is still empty stores nothing.
+        if (SavingFields.contains(from) && h.modals().count() == told && !h.text("p01cntL").isEmpty())
             QCOMPARE(h.storedRow(h.text("p01cntL").toInt()), h.pageRow());
     }
 }
 
 // The seed rows with the changes applied: "CNT NAME=value ..." replaces
-// columns of that record, or adds it when the seed lacks it.
+// columns of that record, or adds it when the seed lacks it; "CNT DELETE"
+// removes it.
 QStringList expectedRows(const QStringList &seed, const QStringList &changes)
 {
     QMap<int, QString> rows;
@@ -104,6 +134,10 @@ QStringList expectedRows(const QStringList &seed, const QStringList &changes)
     for (const QString &change : changes) {
         const int cnt = change.section(QLatin1Char(' '), 0, 0).toInt();
         const QString columns = change.section(QLatin1Char(' '), 1);
+        if (columns == QLatin1String("DELETE")) {
+            rows.remove(cnt);
+            continue;
+        }
         rows.insert(cnt, WindowHarness::withColumns(rows.value(cnt, WindowHarness::row(cnt, QString())), columns));
     }
     return rows.values();
@@ -143,25 +177,50 @@ void TestEntryKeys::script_data()
     QTest::newRow("Shift+Down past today stops at today") << days << "@p01dtE p01dtE=2024/04/20 S+Down"
                                                           << "p01dtE"
                                                           << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none << none;
-    QTest::newRow("Up onto a day without a record clears to today")
+    QTest::newRow("Up onto a day without a record shows it empty")
         << days << "@p01dtE Up Up Up"
         << "p01dtE"
-        << "p01dtE=2024/05/10 p01cntL= p02ModL= p201ka1hE= p213tgE= p220memE= cursor=2024/05/08" << none << none;
-    QTest::newRow("a further Up steps from today") << days << "@p01dtE Up Up Up Up"
-                                                   << "p01dtE"
-                                                   << "p01dtE=2024/05/09 p01cntL=3 p02ModL=修正" << none << none;
-    QTest::newRow("Shift+Up onto a month without a record clears")
+        << "p01dtE=2024/05/07 p01cntL= p02ModL=新規 p201ka1hE= p213tgE= p220memE= cursor=" << none << none;
+    QTest::newRow("a further Up steps on from the empty day")
+        << days << "@p01dtE Up Up Up Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/06 p01cntL= p02ModL=新規" << none << none;
+    QTest::newRow("across a gap of two days and back")
+        << todayWithReadings() << "@p01dtE Up Up Up Down Down Down"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3 p02ModL=修正 p201ka1hE=141 cursor=2024/05/10" << none << none;
+    QTest::newRow("Shift+Up onto a month without a record shows it empty")
         << days << "@p01dtE S+Up"
         << "p01dtE"
-        << "p01dtE=2024/05/10 p02ModL= p01cntL=" << none << none;
+        << "p01dtE=2024/04/10 p02ModL=新規 p01cntL=" << none << none;
     QTest::newRow("a date that is no date is told, then capped at today")
         << days << "@p01dtE p01dtE=abc Up"
         << "p01dtE"
         << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none << QStringList{QStringLiteral("日付を確認してください")};
-    QTest::newRow("Return in the date field moves on without loading")
-        << days << "@p01dtE Up p01dtE=2024/04/01 Ret"
+    QTest::newRow("Return on a typed date goes to that day")
+        << days << "@p01dtE Up p01dtE=2024/5/8 Ret"
         << "p201ka1hE"
-        << "p01dtE=2024/04/01 p01cntL=3 p02ModL=修正" << none << none;
+        << "p01dtE=2024/05/08 p01cntL=2 p02ModL=修正 p201ka1hE=128 cursor=2024/05/08" << none << none;
+    QTest::newRow("Return on a typed date without a record shows it empty")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/04/01 Ret"
+        << "p201ka1hE"
+        << "p01dtE=2024/04/01 p01cntL= p02ModL=新規 p201ka1hE= p213tgE= cursor=" << none << none;
+    QTest::newRow("Return on a text that is no date is told and stays")
+        << days << "@p01dtE p01dtE=2024/13/01 Ret"
+        << "p01dtE"
+        << "p01dtE=2024/13/01 p01cntL=4" << none << QStringList{QStringLiteral("日付を確認してください")};
+    QTest::newRow("Tab out of a typed date goes to that day")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/05/07 Tab"
+        << "dgpa"
+        << "p01dtE=2024/05/07 p01cntL=2 p201ka1hE=128 cursor=2024/05/07" << none << none;
+    QTest::newRow("a click out of a typed date goes to that day")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/05/08 @p213tgE"
+        << "p213tgE"
+        << "p01dtE=2024/05/08 p02ModL=新規 p201ka1hE= p213tgE=" << none << none;
+    QTest::newRow("Escape out of a text that is no date puts the day back")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/0 Esc"
+        << "pc"
+        << "p01dtE=2024/05/10 p01cntL=3 p201ka1hE=141" << none << none;
     QTest::newRow("Escape in the date field goes to the tab strip") << days << "@p01dtE Esc"
                                                                     << "pc"
                                                                     << "" << none << none;
@@ -267,10 +326,19 @@ void TestEntryKeys::script_data()
         << days << "@p220memE p220memE=メモ Ret"
         << "p01dtE"
         << "p02ModL=修正 p01cntL=4 a0P=" + dateHint << QStringList{QStringLiteral("4 MEM=メモ")} << none;
-    QTest::newRow("a save with an empty mode writes nothing and shows today")
-        << days << "@p01dtE Up Up Up Ret p201ka1hE=130 Ret"
+    QTest::newRow("a stepped-to day without a record is stored by its first save")
+        << todayWithReadings() << "@p01dtE Up Up Ret p201ka1hE=150 Ret"
         << "p202ka1lE"
-        << "p201ka1hE= p01cntL=4 p02ModL=修正 p01dtE=2024/05/10" << none << none;
+        << "p201ka1hE=150 p01cntL=4 p02ModL=修正 p01dtE=2024/05/08 cursor=2024/05/08"
+        << QStringList{QStringLiteral("4 DT=2024/05/08 KA1H=150")} << none;
+    QTest::newRow("a day without a record left unsaved stores nothing")
+        << todayWithReadings() << "@p01dtE Up Ret @p213tgE p213tgE=61 Ret @p01dtE Down"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3 p213tgE=60.2" << none << none;
+    QTest::newRow("an empty Return on a day without a record stores nothing")
+        << todayWithReadings() << "@p01dtE Up Ret Ret Ret"
+        << "p203ka1mE"
+        << "p01dtE=2024/05/09 p02ModL=新規 p01cntL=" << none << none;
 
     // Escape moves back; in the grid it goes on to the date field.
     QTest::newRow("Escape in the first reading goes to the grid") << days << "Esc"
@@ -284,16 +352,73 @@ void TestEntryKeys::script_data()
                                                                     << "p219fycYE"
                                                                     << "" << none << none;
 
-    // A date typed by hand.
-    QTest::newRow("a typed date, saved from a reading, moves the shown record")
-        << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Ret"
+    // A date typed by hand goes to its day; no save moves a record.
+    QTest::newRow("a back-filled day leaves today as it was")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/03/01 Ret p201ka1hE=145 Ret"
         << "p202ka1lE"
-        << "p01dtE=2024/04/01 p01cntL=2" << QStringList{QStringLiteral("2 DT=2024/04/01")} << none;
-    QTest::newRow("a typed date, entered again, creates a record with the shown values")
+        << "p01dtE=2024/03/01 p01cntL=4 p201ka1hE=145 p213tgE="
+        << QStringList{QStringLiteral("4 DT=2024/03/01 KA1H=145")} << none;
+    QTest::newRow("a typed date over a shown day, entered again, copies nothing")
         << days << "@p01dtE Up Up p01dtE=2024/04/01 Ret Esc Esc"
         << "p01dtE"
-        << "p01dtE=2024/04/01 p01cntL=5 p02ModL=修正 p201ka1hE=128 cursor=2024/04/01"
-        << QStringList{QStringLiteral("5 DT=2024/04/01 KA1H=128 KA1L=78 KA1M=66 TG=59.8 MEM=朝は寒い")} << none;
+        << "p01dtE=2024/04/01 p01cntL= p02ModL=新規 p201ka1hE= cursor=" << none << none;
+    QTest::newRow("an unconfirmed date and two page switches copy nothing")
+        << todayWithReadings() << "@p01dtE p01dtE=2024/03/01 C+Tab CS+Tab Tab"
+        << "p01dtE"
+        << "p01dtE=2024/03/01 p01cntL= p02ModL=新規 p201ka1hE= p213tgE=" << none << none;
+    QTest::newRow("a character typed in the grid is a hint, not a search")
+        << todayWithReadings() << "@p201ka1hE Esc Digit5"
+        << "dgpa"
+        << "a0P=ここでは入力できません。Tabキーで入力欄へ移ってください cursor=2024/05/10" << none << none;
+    QTest::newRow("a character typed on the tab strip is a hint")
+        << todayWithReadings() << "@p01dtE Esc Digit5"
+        << "pc"
+        << "a0P=ここでは入力できません。Tabキーで入力欄へ移ってください p01dtE=2024/05/10" << none << none;
+    QTest::newRow("a page switch by keyboard goes to the tab strip")
+        << todayWithReadings() << "@p201ka1hE p201ka1hE=150 C+PgDn C+PgUp"
+        << "pc"
+        << "p201ka1hE=150 p01cntL=3" << none << none;
+
+    // Ctrl+Delete deletes the shown day after a question.
+    QTest::newRow("delete answered いいえ keeps the day")
+        << todayWithReadings() << "@p01dtE C+Del"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3 p201ka1hE=141" << none
+        << QStringList{QStringLiteral("2024/05/10 の記録を削除しますか？")};
+    QTest::newRow("delete answered はい from a reading shows the date empty")
+        << todayWithReadings() << "Yes C+Del"
+        << "p204ka2hE"
+        << "p01dtE=2024/05/10 p01cntL= p02ModL=新規 p201ka1hE= p220memE= cursor="
+        << QStringList{QStringLiteral("3 DELETE")} << QStringList{QStringLiteral("2024/05/10 の記録を削除しますか？")};
+    QTest::newRow("the sample row can be deleted")
+        << todayWithReadings() << "@p01dtE p01dtE=記入例 Yes C+Del"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3" << QStringList{QStringLiteral("1 DELETE")}
+        << QStringList{QStringLiteral("記入例 の記録を削除しますか？")};
+
+    // Readings a body can have.
+    QTest::newRow("an impossible reading is refused, naming the field")
+        << todayWithReadings() << "@p201ka1hE p201ka1hE=1477 Ret"
+        << "p201ka1hE"
+        << "p201ka1hE=1477 p01cntL=3" << none
+        << QStringList{QStringLiteral("保存できませんでした。何も書き込まれていません。\n"
+                                      "朝1回目 高 の値 1477 は 20〜300 の範囲外です")};
+    QTest::newRow("a reading with a decimal is refused")
+        << todayWithReadings() << "@p208ky1lE p208ky1lE=12.5 Ret"
+        << "p208ky1lE"
+        << "p208ky1lE=12.5" << none
+        << QStringList{QStringLiteral("保存できませんでした。何も書き込まれていません。\n"
+                                      "夕1回目 低 の値 12.5 は整数で入力してください(20〜300)")};
+    QTest::newRow("the lowest plausible reading is stored")
+        << todayWithReadings() << "@p212ky2mE p212ky2mE=20 Ret"
+        << "p213tgE"
+        << "p212ky2mE=20" << QStringList{QStringLiteral("3 KY2M=20")} << none;
+    QTest::newRow("a weight above 300 is refused at the next save")
+        << todayWithReadings() << "@p213tgE p213tgE=300.1 Ret Ret Ret Ret Ret"
+        << "p217fycAE"
+        << "p213tgE=300.1" << none
+        << QStringList{QStringLiteral("保存できませんでした。何も書き込まれていません。\n"
+                                      "体重 の値 300.1 は 10〜300 の範囲外です")};
 
     // Texts that do not convert are told and kept.
     QTest::newRow("a reading that is no integer")
@@ -342,11 +467,11 @@ void TestEntryKeys::script()
 void TestEntryKeys::everySaveStoresThePage()
 {
     const QStringList values = {
-        QStringLiteral("0130"), QStringLiteral("-5"),  QStringLiteral("1.5"), QStringLiteral("125"),
-        QStringLiteral("82"),   QStringLiteral("61"),  QStringLiteral("118"), QStringLiteral("77"),
-        QStringLiteral("59"),   QStringLiteral("120"), QStringLiteral("79"),  QStringLiteral("60"),
-        QStringLiteral("05.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("他"),
-        QStringLiteral("○"),    QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
+        QStringLiteral("0130"),  QStringLiteral("078"), QStringLiteral("62"),  QStringLiteral("125"),
+        QStringLiteral("82"),    QStringLiteral("61"),  QStringLiteral("118"), QStringLiteral("77"),
+        QStringLiteral("59"),    QStringLiteral("120"), QStringLiteral("79"),  QStringLiteral("60"),
+        QStringLiteral("065.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("他"),
+        QStringLiteral("○"),     QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
     };
     WindowHarness h;
     h.seed(threeDays());
@@ -368,7 +493,7 @@ void TestEntryKeys::everySaveStoresThePage()
     QCOMPARE(saves, 16);
     QCOMPARE(h.focusedName(), QStringLiteral("p01dtE"));
     QCOMPARE(h.storedRow(4),
-             QStringLiteral("4|2024/05/10|130|-5|1.5|125|82|61|118|77|59|120|79|60|5.5|○|×|他|○|×||it's 'quoted'"));
+             QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|他|○|×||it's 'quoted'"));
     QCOMPARE(h.storedRows().size(), 4);
 }
 

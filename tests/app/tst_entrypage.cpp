@@ -37,7 +37,8 @@ QStringList days()
 
 enum class Arrange {
     Today, // the page as the start left it: today's record, mode 修正
-    TypedDate, // a date without a record typed over today's
+    TypedDate, // a date without a record typed over today's, not confirmed
+    GoneToDay, // a date without a record typed and confirmed with Return
     NewModeLabel, // today's record shown, the mode label set to 新規
     RangeLeavesTodayOut, // the record list reloaded without today
 };
@@ -49,6 +50,11 @@ void arrange(WindowHarness &h, Arrange how)
         break;
     case Arrange::TypedDate:
         h.type("p01dtE", QStringLiteral("2024/05/07"));
+        break;
+    case Arrange::GoneToDay:
+        h.focus("p01dtE");
+        h.type("p01dtE", QStringLiteral("2024/05/07"));
+        h.keyToFocused(Qt::Key_Return);
         break;
     case Arrange::NewModeLabel:
         h.label("p02ModL")->setText(QStringLiteral("新規"));
@@ -67,7 +73,7 @@ Q_DECLARE_METATYPE(Arrange)
 void TestEntryPage::save_data()
 {
     QTest::addColumn<Arrange>("how");
-    QTest::addColumn<QString>("mode"); // the mode label at the save
+    QTest::addColumn<QString>("mode"); // the mode label at the save, which decides nothing
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("shown"); // the page after the save
 
@@ -75,15 +81,14 @@ void TestEntryPage::save_data()
     const QString yesterday = days().at(1);
     const QString today = days().at(2);
 
-    QTest::newRow("修正 updates the record by its number")
+    QTest::newRow("the shown day's record is updated by its number")
         << Arrange::Today << "修正" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
         << "7|2024/05/10|130|||||||||||||||||||";
-    QTest::newRow("修正 moves the record to a typed date")
-        << Arrange::TypedDate << "修正"
-        << QStringList{sample, yesterday, WindowHarness::withColumns(today, "DT=2024/05/07 KA1H=130")}
-        << "7|2024/05/07|130|||||||||||||||||||";
-    QTest::newRow("新規 inserts under the largest number plus one")
-        << Arrange::TypedDate << "新規"
+    QTest::newRow("a typed date not yet confirmed moves no record")
+        << Arrange::TypedDate << "修正" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
+        << "7|2024/05/10|130|||||||||||||||||||";
+    QTest::newRow("a day without a record is inserted under the largest number plus one")
+        << Arrange::GoneToDay << "新規"
         << QStringList{sample, yesterday, today, WindowHarness::row(8, "2024/05/07", "KA1H=130")}
         << "8|2024/05/07|130|||||||||||||||||||";
     QTest::newRow("新規 for a stored day updates it under its own number")
@@ -94,10 +99,9 @@ void TestEntryPage::save_data()
         << Arrange::RangeLeavesTodayOut << "新規"
         << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
         << "7|2024/05/10|130|||||||||||||||||||";
-    QTest::newRow("an empty mode writes nothing and shows the stored day")
-        << Arrange::Today << "" << days() << "7|2024/05/10||||||||||||||||||||";
-    QTest::newRow("an empty mode on a day without a record shows the cursor's record")
-        << Arrange::TypedDate << "" << days() << "7|2024/05/10||||||||||||||||||||";
+    QTest::newRow("an empty mode label still writes the shown day")
+        << Arrange::Today << "" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
+        << "7|2024/05/10|130|||||||||||||||||||";
 }
 
 // The save as Return in the first reading runs it, with 130 typed there.
@@ -132,9 +136,9 @@ void TestEntryPage::failedSaveKeepsThePage_data()
     QTest::addColumn<QString>("told"); // a part of the message
 
     QTest::newRow("a reading that is no number") << "p201ka1hE"
-                                                 << "abc" << false << "'abc'";
+                                                 << "abc" << false << "朝1回目 高 の値 abc は数値ではありません";
     QTest::newRow("kanji numerals") << "p204ka2hE"
-                                    << "一二〇" << false << "'一二〇'";
+                                    << "一二〇" << false << "朝2回目 高 の値 一二〇";
     QTest::newRow("a read-only database") << "p201ka1hE"
                                           << "130" << true << "readonly";
 }
@@ -184,22 +188,22 @@ void TestEntryPage::enteringTheDateField_data()
 {
     QTest::addColumn<QStringList>("seed");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // record number and date on the page after entering
+    QTest::addColumn<QString>("shown"); // record number, date and mode on the page after entering
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("told");
 
     const QStringList none;
     QTest::newRow("a short date finds the day") << days() << "2024/5/9"
-                                                << "2|2024/05/09" << none << none;
-    QTest::newRow("a short date creates the day")
+                                                << "2|2024/05/09|修正" << none << none;
+    QTest::newRow("a short date without a record shows the day and creates nothing")
         << days() << "2024/5/1"
-        << "8|2024/05/01" << QStringList{WindowHarness::row(8, "2024/05/01")} << none;
+        << "|2024/05/01|新規" << none << none;
     QTest::newRow("a text that is no date goes on with today")
         << days() << "abc"
-        << "7|2024/05/10" << none << QStringList{QStringLiteral("日付を確認してください")};
+        << "7|2024/05/10|修正" << none << QStringList{QStringLiteral("日付を確認してください")};
     QTest::newRow("two records of a day: the first in number order")
         << days() + QStringList{WindowHarness::row(5, "2024/05/09", "KA1H=99")} << "2024/05/09"
-        << "2|2024/05/09" << none << none;
+        << "2|2024/05/09|修正" << none << none;
 }
 
 void TestEntryPage::enteringTheDateField()
@@ -217,8 +221,7 @@ void TestEntryPage::enteringTheDateField()
     h.focus("p01dtE");
 
     QCOMPARE(h.modals().texts(), told);
-    QCOMPARE(h.text("p01cntL") + QLatin1Char('|') + h.text("p01dtE"), shown);
-    QCOMPARE(h.text("p02ModL"), QStringLiteral("修正"));
+    QCOMPARE(h.text("p01cntL") + QLatin1Char('|') + h.text("p01dtE") + QLatin1Char('|') + h.text("p02ModL"), shown);
     QCOMPARE(h.storedRows(), [&] {
         QStringList rows = seed + added;
         std::sort(rows.begin(), rows.end(), [](const QString &a, const QString &b) {
@@ -226,7 +229,8 @@ void TestEntryPage::enteringTheDateField()
         });
         return rows;
     }());
-    QCOMPARE(h.storedRow(shown.section(QLatin1Char('|'), 0, 0).toInt()), h.pageRow());
+    if (!h.text("p01cntL").isEmpty())
+        QCOMPARE(h.storedRow(h.text("p01cntL").toInt()), h.pageRow());
 }
 
 QTEST_MAIN(TestEntryPage)

@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
@@ -28,7 +30,7 @@ private slots:
 
 namespace {
 
-const QString Sample = QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例");
+const QString Sample = RecordRows::sample;
 
 // Today stored with its first morning reading, the second high and a weight:
 // the start-up focus lands in the second low.
@@ -132,10 +134,10 @@ void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt_data()
                                                                << "曇り"
                                                                << "MEM=曇り";
     // A click places the caret and selects nothing: the keys add to the value.
-    QTest::newRow("a mouse click keeps the text") << "@p201ka1hE"
-                                                  << "p201ka1hE"
-                                                  << "5"
-                                                  << "KA1H=1405";
+    QTest::newRow("a mouse click keeps the text") << "@p220memE"
+                                                  << "p220memE"
+                                                  << "です"
+                                                  << "MEM=晴れです";
 }
 
 void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt()
@@ -272,12 +274,12 @@ void TestFieldInput::fullWidthNumbersReadAsAscii_data()
     QTest::newRow("weight saved with the next reading") << "p213tgE=６０．５ @p201ka1hE p201ka1hE=１３５ Ret"
                                                         << "p213tgE=60.5 p201ka1hE=135"
                                                         << "KA1H=135 TG=60.5";
-    QTest::newRow("pulse with a minus sign saved") << "@p203ka1mE p203ka1mE=\u2212５ Ret"
-                                                   << "p203ka1mE=-5"
-                                                   << "KA1M=-5";
-    QTest::newRow("full-width hyphen-minus saved") << "@p202ka1lE p202ka1lE=－８ Ret"
-                                                   << "p202ka1lE=-8"
-                                                   << "KA1L=-8";
+    QTest::newRow("pulse with a minus sign stepped") << "@p203ka1mE p203ka1mE=\u2212５ Up"
+                                                     << "p203ka1mE=-4"
+                                                     << "-";
+    QTest::newRow("full-width hyphen-minus stepped") << "@p202ka1lE p202ka1lE=－８ Down"
+                                                     << "p202ka1lE=-9"
+                                                     << "-";
     QTest::newRow("reading stepped") << "@p201ka1hE p201ka1hE=１３５ Up"
                                      << "p201ka1hE=136"
                                      << "-";

@@ -1,5 +1,7 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+
 #include "app/CsvImportAction.h"
 #include "app/RecordGrid.h"
 #include "app/TBPLGF.h"
@@ -154,8 +156,8 @@ void TestImport::dialogStartsOnTheExportedFile()
 void TestImport::newDaysShowInBothGrids()
 {
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"), QStringLiteral("2|2024/05/08|120"),
-            QStringLiteral("3|2024/05/09|121"), QStringLiteral("4|2024/05/10|122")});
+    h.seed({RecordRows::sample, QStringLiteral("2|2024/05/08|120"), QStringLiteral("3|2024/05/09|121"),
+            QStringLiteral("4|2024/05/10|122")});
     h.start();
     FakeChooser chooser;
     chooser.install(h);
@@ -170,7 +172,7 @@ void TestImport::newDaysShowInBothGrids()
                   line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
                   line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
                   line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
-                  line(QStringLiteral("2024/05/10"), {QStringLiteral("999")}),
+                  line(QStringLiteral("2024/05/10"), {QStringLiteral("199")}),
                   line(QStringLiteral("記入例")),
               }));
     showPage(h, 1);
@@ -216,7 +218,7 @@ void TestImport::badLineImportsNothing()
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(h.modals().count(), 1);
     const QString message = h.modals().texts().at(0);
-    QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("KA1H"))
+    QVERIFY2(message.contains(QStringLiteral("2 行目")) && message.contains(QStringLiteral("朝1回目 高"))
                  && message.contains(QStringLiteral("13O"))
                  && message.contains(QStringLiteral("何も取り込んでいません")),
              qPrintable(message));

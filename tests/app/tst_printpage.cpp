@@ -272,24 +272,24 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("dates");
 
-    const QString sample = QStringLiteral("記入例");
-    QTest::newRow("start without end takes the sample too")
-        << u"2024/04/01"_s << u""_s << QStringList{sample,          u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
+    // The sample record carries no date, so no range takes it.
+    QTest::newRow("start without end goes up to the last date")
+        << u"2024/04/01"_s << u""_s << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
                                                    u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("both bounds inclusive, CNT order")
         << u"2024/04/01"_s << u"2024/04/30"_s
         << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s};
     QTest::newRow("start equal to end") << u"2024/04/15"_s << u"2024/04/15"_s << QStringList{u"2024/04/15"_s};
-    QTest::newRow("both empty load everything")
-        << u""_s << u""_s << QStringList{sample,          u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s,
-                                         u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+    QTest::newRow("both empty load every date")
+        << u""_s << u""_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
+                                         u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("empty start up to the end")
         << u""_s << u"2024/04/10"_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s};
     QTest::newRow("end before start") << u"2024/04/30"_s << u"2024/04/01"_s << QStringList();
-    QTest::newRow("no zeros compares as text") << u"2024/4/10"_s << u""_s << QStringList{sample};
+    QTest::newRow("no zeros compares as text") << u"2024/4/10"_s << u""_s << QStringList();
     QTest::newRow("quote in the start is searched for")
         << u"2024/04/01' or '1'='1"_s << u""_s
-        << QStringList{sample, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+        << QStringList{u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
     QTest::newRow("quote in the end is searched for") << u""_s << u"' or DT <> '"_s << QStringList();
 }
 
@@ -579,7 +579,7 @@ void TestPrintPage::returnThreeTimesPrints()
     h.keyToFocused(Qt::Key_Return);
     QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
     QCOMPARE(reportTexts(h, QStringLiteral("frxDBDataset1MEM")),
-             (QStringList{u"記入例"_s, u"m2024/04/30"_s, u"m2024/05/01"_s, QString()}));
+             (QStringList{u"m2024/04/30"_s, u"m2024/05/01"_s, QString()}));
 }
 
 void TestPrintPage::accessKeyPrintsOnlyOnItsPage()

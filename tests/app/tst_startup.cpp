@@ -139,7 +139,7 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
     QFETCH(QString, told);
 
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例")});
+    h.seed({RecordRows::sample});
     const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));

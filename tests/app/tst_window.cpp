@@ -329,8 +329,8 @@ void TestWindow::tabCycles_data()
     QTest::newRow("entry page") << 0 << entry;
     QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
     QTest::newRow("print page") << 2 << QStringList{"a0bb", "pc", "pc1dt1E", "pc1dt2E", "pc1prtB", "dgpc"};
-    QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",    "pc",      "pd1dt1E", "pd1dt2E", "pd1skC",
-                                                       "pd1plsC", "pd1prtB", "pd2chV",  "pd2sumV"};
+    QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",   "pc",     "pd1dt1E", "pd1dt2E", "pd1skC", "pd1plsC",
+                                                       "pd1nmE", "pd1tgE", "pd1prtB", "pd2chV",  "pd2sumV"};
 }
 
 // The moves that Return and Escape use walk the page's cycle both ways;

@@ -35,7 +35,9 @@ QMap<QString, QString> named(const DoctorFigures &f)
         const OccasionFigures &of = f.occasions[size_t(o)];
         const QString p = QString::fromLatin1(occasionNames[o]);
         out[p + u"days"_s] = QString::number(of.days);
+        out[p + u"readings"_s] = QString::number(of.readings);
         out[p + u"high"_s] = QString::number(of.highDays);
+        out[p + u"target"_s] = QString::number(of.targetDays);
         for (int m = 0; m < MeasureCount; ++m) {
             const QString name = p + QString::fromLatin1(measureNames[m]);
             const DayMean &mean = of.means[size_t(m)];
@@ -44,20 +46,46 @@ QMap<QString, QString> named(const DoctorFigures &f)
             out[name + u"min"_s] = of.lowest[size_t(m)].text();
         }
     }
-    for (int m = 0; m < MeasureCount; ++m)
+    for (int m = 0; m < MeasureCount; ++m) {
         out[u"me"_s + QString::fromLatin1(measureNames[m])] = f.combined[size_t(m)].mean.text();
+        const DayMean &difference = f.morningMinusEvening[size_t(m)];
+        out[u"diff"_s + QString::fromLatin1(measureNames[m])] =
+            difference.mean.text() + (difference.fewDays() ? u"*"_s : QString());
+    }
     out[u"either"_s] = QString::number(f.highEitherDays);
+    out[u"targeteither"_s] = QString::number(f.targetEitherDays);
+    out[u"morninghigh"_s] = QString::number(f.morningHigh);
     out[u"weight"_s] = f.weight.mean.text() + (f.weight.fewDays() ? u"*"_s : QString());
     out[u"recorded"_s] = QString::number(f.recordedDays);
-    out[u"medication"_s] =
-        QStringLiteral("%1,%2,%3").arg(f.medicationDays[0]).arg(f.medicationDays[1]).arg(f.medicationDays[2]);
+    // Per time of day: taken/not taken/blank.
+    QStringList medication;
+    for (const MarkCounts &counts : f.medication)
+        medication << QStringLiteral("%1/%2/%3").arg(counts.taken).arg(counts.notTaken).arg(counts.blank);
+    out[u"medication"_s] = medication.join(u',');
     out[u"symptoms"_s] = QStringLiteral("%1,%2,%3").arg(f.symptomDays[0]).arg(f.symptomDays[1]).arg(f.symptomDays[2]);
-    out[u"leftout"_s] = QString::number(f.leftOutValues);
+    out[u"leftout"_s] = QString::number(f.leftOutValues.size());
+    QStringList leftOut;
+    for (const LeftOutValue &v : f.leftOutValues)
+        leftOut << v.date.toString(u"MM/dd "_s) + v.field + u' ' + v.value;
+    out[u"leftoutlist"_s] = leftOut.join(u';');
+    QStringList repeated;
+    for (const RepeatedDate &r : f.repeatedDates)
+        repeated << r.date.toString(u"MM/dd "_s) + r.used + u':' + r.dropped.join(u':');
+    out[u"repeated"_s] = repeated.join(u';');
     out[u"firstday"_s] = f.leftOutDay.toString(u"yyyy/MM/dd"_s);
+    // The days of the table and the chart, the one left out marked, with
+    // their medication marks when any.
     QStringList days;
-    for (const DayFigures &d : f.days)
-        days << d.date.toString(u"MM/dd"_s);
-    out[u"chartdays"_s] = days.join(u',');
+    for (const DayFigures &d : f.days) {
+        QString day = d.date.toString(u"MM/dd"_s) + (d.leftOut ? u"*"_s : QString());
+        QString marks;
+        for (Mark mark : d.medication)
+            marks += mark == Mark::Taken ? u'o' : mark == Mark::NotTaken ? u'x' : u'-';
+        if (marks != u"---"_s)
+            day += u' ' + marks;
+        days << day;
+    }
+    out[u"days"_s] = days.join(u',');
     return out;
 }
 
@@ -76,6 +104,7 @@ private slots:
     void noPeriod();
     void fiveDaysNeedNoNote();
     void summaryTableOfFourWeeks();
+    void summaryNotes();
     void dateLabels_data();
     void dateLabels();
 };
@@ -84,57 +113,74 @@ void TestDoctorFigures::figures_data()
 {
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<bool>("leaveOutFirstDay");
+    QTest::addColumn<QString>("target"); // empty: the default
     QTest::addColumn<QStringList>("expected"); // "name=value"
 
     QTest::newRow("two readings a day: their mean")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=80 KA1M=60 KA2H=135 KA2L=85 KA2M=63"_s)} << false
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=80 KA1M=60 KA2H=135 KA2L=85 KA2M=63"_s)} << false << QString()
         << QStringList{u"mdays=1"_s, u"edays=0"_s, u"msys=132.5*"_s, u"mdia=82.5*"_s, u"mpulse=61.5*"_s,
-                       u"mhigh=0"_s, u"esys="_s,   u"mesys="_s,      u"recorded=1"_s};
+                       u"mhigh=0"_s, u"esys="_s,   u"mesys="_s,      u"recorded=1"_s, u"mreadings=2"_s};
     QTest::newRow("one reading: that reading")
-        << Rows{row(u"2024/04/01"_s, u"KA2H=121 KA2L=71"_s)} << false
-        << QStringList{u"mdays=1"_s, u"msys=121.0*"_s, u"mdia=71.0*"_s, u"mpulse="_s, u"msysmax=121.0"_s};
+        << Rows{row(u"2024/04/01"_s, u"KA2H=121 KA2L=71"_s)} << false << QString()
+        << QStringList{u"mdays=1"_s, u"msys=121.0*"_s,   u"mdia=71.0*"_s,
+                       u"mpulse="_s, u"msysmax=121.0"_s, u"mreadings=1"_s};
     QTest::newRow("none: an empty record is no day")
-        << Rows{row(u"2024/04/01"_s)} << false
-        << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0,0,0"_s, u"chartdays="_s};
-    QTest::newRow("only an evening") << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false
-                                     << QStringList{u"mdays=0"_s,  u"edays=1"_s, u"esys=140.0*"_s,    u"ehigh=1"_s,
-                                                    u"either=1"_s, u"mesys="_s,  u"chartdays=04/02"_s};
+        << Rows{row(u"2024/04/01"_s)} << false << QString()
+        << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0/0/0,0/0/0,0/0/0"_s,
+                       u"days="_s};
+    QTest::newRow("only an evening") << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false << QString()
+                                     << QStringList{u"mdays=0"_s,  u"edays=1"_s, u"esys=140.0*"_s, u"ehigh=1"_s,
+                                                    u"either=1"_s, u"mesys="_s,  u"days=04/02"_s};
     QTest::newRow("morning-evening average: the mean of the two means")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KY1H=120"_s), row(u"2024/04/02"_s, u"KA1H=131"_s)} << false
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KY1H=120"_s), row(u"2024/04/02"_s, u"KA1H=131"_s)} << false << QString()
         << QStringList{u"msys=130.5*"_s, u"esys=120.0*"_s, u"mesys=125.3"_s}; // (130.5 + 120) / 2 = 125.25
     QTest::newRow("halves away from zero after the means")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA2H=121"_s), row(u"2024/04/02"_s, u"KA1H=120"_s)} << false
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA2H=121"_s), row(u"2024/04/02"_s, u"KA1H=120"_s)} << false << QString()
         << QStringList{u"msys=120.3*"_s, u"msysmax=120.5"_s, u"msysmin=120.0"_s}; // (120.5 + 120) / 2 = 120.25
     QTest::newRow("sample row and non-numbers are left out")
         << Rows{row(u"2024/04/01"_s, u"KA1H=abc KA1L=80 KA2H=１２０ KA2L=12a KY1H=1e2"_s),
                 row(u"記入例"_s, u"KA1H=140 KA1L=80 FYA=○"_s)}
-        << false << QStringList{u"mdays=1"_s,          u"msys="_s,     u"mdia=80.0*"_s, u"edays=0"_s, u"leftout=4"_s,
-                                u"medication=0,0,0"_s, u"recorded=1"_s};
+        << false << QString() << QStringList{u"mdays=1"_s,   u"msys="_s,     u"mdia=80.0*"_s,
+                                             u"edays=0"_s,   u"leftout=4"_s, u"medication=0/0/1,0/0/1,0/0/1"_s,
+                                             u"recorded=1"_s};
     QTest::newRow("implausible values are left out and counted")
         << Rows{row(u"2024/04/01"_s, u"KA1H=140138 KA1L=19 KA1M=300 KA2H=20 TG=9.9"_s),
                 row(u"2024/04/02"_s, u"KA1H=301 TG=10.0"_s), row(u"2024/04/03"_s, u"TG=300.0 KA1M=-60"_s)}
-        << false << QStringList{u"msys=20.0*"_s, u"mdia="_s,         u"mpulse=300.0*"_s,  u"mdays=1"_s,
-                                u"leftout=5"_s,  u"weight=155.0*"_s, u"chartdays=04/01"_s};
+        << false << QString()
+        << QStringList{u"msys=20.0*"_s,
+                       u"mdia="_s,
+                       u"mpulse=300.0*"_s,
+                       u"mdays=1"_s,
+                       u"leftout=5"_s,
+                       u"weight=155.0*"_s,
+                       u"days=04/01"_s,
+                       u"leftoutlist=04/01 朝1回目 高 140138;04/01 朝1回目 低 19;04/01 体重 9.9;04/02 朝1回目 高 301;"
+                       u"04/03 朝1回目 脈数 -60"_s};
     QTest::newRow("days outside the period are left out")
         << Rows{row(u"2024/03/31"_s, u"KA1H=150"_s), row(u"2024/04/29"_s, u"KA1H=150"_s),
                 row(u"2024/4/3"_s, u"KA1H=130"_s)}
-        << false << QStringList{u"mdays=1"_s, u"msys=130.0*"_s};
-    QTest::newRow("a day stored twice counts once")
-        << Rows{row(u"2024/04/05"_s, u"KA1H=130 FYA=○"_s), row(u"2024/04/05"_s, u"KA1H=150 FYA=○"_s)} << false
-        << QStringList{u"mdays=1"_s, u"msys=130.0*"_s, u"medication=1,0,0"_s, u"recorded=1"_s};
+        << false << QString() << QStringList{u"mdays=1"_s, u"msys=130.0*"_s};
+    QTest::newRow("a day stored twice counts once, as first recorded, and is named")
+        << Rows{row(u"2024/04/05"_s, u"CNT=5 KA1H=130 FYA=○"_s), row(u"2024/04/05"_s, u"CNT=9 KA1H=150 FYA=○"_s),
+                row(u"2024/04/05"_s, u"CNT=12 KA1H=150"_s), row(u"2024/04/06"_s, u"CNT=6 KA1H=120"_s)}
+        << false << QString()
+        << QStringList{u"mdays=2"_s,    u"msys=125.0*"_s,           u"medication=1/0/1,0/0/2,0/0/2"_s,
+                       u"recorded=2"_s, u"repeated=04/05 5:9:12"_s, u"days=04/05 o--,04/06"_s};
     QTest::newRow("first day with a reading left out")
         << Rows{row(u"2024/04/01"_s, u"FYA=○"_s), row(u"2024/04/02"_s, u"KA1H=170 KY1H=abc FYA=○"_s),
                 row(u"2024/04/03"_s, u"KA1H=120 FYA=○"_s)}
-        << true << QStringList{u"mdays=1"_s,   u"msys=120.0*"_s,      u"mhigh=0"_s,    u"firstday=2024/04/02"_s,
-                               u"leftout=0"_s, u"medication=2,0,0"_s, u"recorded=2"_s, u"chartdays=04/03"_s};
+        << true << QString() << QStringList{u"mdays=1"_s,    u"msys=120.0*"_s,
+                                            u"mhigh=0"_s,    u"firstday=2024/04/02"_s,
+                                            u"leftout=0"_s,  u"medication=2/0/0,0/0/2,0/0/2"_s,
+                                            u"recorded=2"_s, u"days=04/01 o--,04/02* o--,04/03 o--"_s};
     QTest::newRow("first day kept when not asked")
-        << Rows{row(u"2024/04/02"_s, u"KA1H=170"_s), row(u"2024/04/03"_s, u"KA1H=120"_s)} << false
+        << Rows{row(u"2024/04/02"_s, u"KA1H=170"_s), row(u"2024/04/03"_s, u"KA1H=120"_s)} << false << QString()
         << QStringList{u"mdays=2"_s, u"msys=145.0*"_s, u"mhigh=1"_s, u"firstday="_s};
     QTest::newRow("135 counts, 134 does not")
         << Rows{row(u"2024/04/01"_s, u"KA1H=135 KA1L=70"_s), row(u"2024/04/02"_s, u"KA1H=134 KA1L=84"_s),
                 row(u"2024/04/03"_s, u"KA1H=120 KA1L=85"_s), row(u"2024/04/04"_s, u"KY1H=134 KY2H=135"_s),
                 row(u"2024/04/05"_s, u"KY1H=135 KY2H=136 KY1L=84 KY2L=85"_s)}
-        << false << QStringList{u"mhigh=2"_s, u"ehigh=1"_s, u"either=3"_s}; // 134.5 is below, 135.5 above
+        << false << QString() << QStringList{u"mhigh=2"_s, u"ehigh=1"_s, u"either=3"_s}; // 134.5 is below, 135.5 above
     QTest::newRow("medication over the days recorded")
         << Rows{row(u"2024/04/01"_s, u"KA1H=120 FYA=○ FYH=○ FYY=×"_s),
                 row(u"2024/04/02"_s, u"FYA=× FYY=○"_s),
@@ -142,16 +188,55 @@ void TestDoctorFigures::figures_data()
                 row(u"2024/04/04"_s, u"TG=60.0"_s),
                 row(u"2024/04/05"_s),
                 row(u"2024/04/06"_s, u"FYA=？"_s)}
-        << false << QStringList{u"recorded=3"_s, u"medication=2,1,1"_s, u"symptoms=0,1,0"_s, u"weight=60.0*"_s};
+        << false << QString()
+        << QStringList{u"recorded=3"_s, u"medication=2/1/0,1/0/2,1/1/1"_s, u"symptoms=0,1,0"_s, u"weight=60.0*"_s,
+                       u"days=04/01 oox,04/02 x-o,04/03 o--"_s};
+    QTest::newRow("the target: at it counts, below it does not")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=125 KA1L=70"_s), row(u"2024/04/02"_s, u"KA1H=124 KA1L=74"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 KA1L=75"_s), row(u"2024/04/04"_s, u"KY1H=124 KY2H=125 KY1L=70"_s),
+                row(u"2024/04/05"_s, u"KY1H=125 KY2H=126 KY1L=74 KY2L=75"_s)}
+        << false << QString()
+        << QStringList{u"mtarget=2"_s, u"etarget=1"_s, u"targeteither=3"_s, u"mhigh=0"_s, u"either=0"_s};
+    QTest::newRow("the target as set: 130/80")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=70 KY1H=129 KY1L=79"_s),
+                row(u"2024/04/02"_s, u"KA1H=129 KA1L=80 KY1H=125 KY1L=75"_s),
+                row(u"2024/04/03"_s, u"KA1H=129 KA1L=79 KY1H=136 KY1L=79"_s)}
+        << false << u"130/80"_s << QStringList{u"mtarget=2"_s, u"etarget=1"_s, u"targeteither=3"_s, u"ehigh=1"_s};
+    QTest::newRow("morning minus evening over the means, evenings missing")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=140 KA1L=90 KY1H=120 KY1L=80"_s),
+                row(u"2024/04/02"_s, u"KA1H=130 KA1L=80"_s), row(u"2024/04/03"_s, u"KA1H=131 KA1L=81"_s)}
+        << false << QString() << QStringList{u"msys=133.7*"_s, u"esys=120.0*"_s, u"diffsys=13.7*"_s, u"diffdia=3.7*"_s,
+                                             u"diffpulse="_s,  u"mreadings=3"_s, u"ereadings=1"_s};
+    QTest::newRow("morning minus evening: an evening above the morning is negative")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KY1H=125"_s)} << false << QString()
+        << QStringList{u"diffsys=-5.0*"_s, u"diffdia="_s};
+    QTest::newRow("no evening: no difference, no morning note")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=150 KA1L=95"_s)} << false << QString()
+        << QStringList{u"diffsys="_s, u"morninghigh=0"_s, u"mhigh=1"_s};
+    QTest::newRow("morning note: the morning mean at 135, the evening below")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=136 KA1L=80 KY1H=130 KY1L=84"_s),
+                row(u"2024/04/02"_s, u"KA1H=134 KA1L=80 KY1H=134 KY1L=84"_s)}
+        << false << QString() << QStringList{u"msys=135.0*"_s, u"morninghigh=1"_s};
+    QTest::newRow("morning note: by the diastolic mean")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=85 KY1H=120 KY1L=70"_s)} << false << QString()
+        << QStringList{u"morninghigh=1"_s};
+    QTest::newRow("no morning note: the morning below 135/85")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=134 KA1L=84 KY1H=120 KY1L=70"_s)} << false << QString()
+        << QStringList{u"morninghigh=0"_s};
+    QTest::newRow("no morning note: the evening as high")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=150 KA1L=84 KY1H=120 KY1L=85"_s)} << false << QString()
+        << QStringList{u"morninghigh=0"_s};
 }
 
 void TestDoctorFigures::figures()
 {
     QFETCH(Rows, rows);
     QFETCH(bool, leaveOutFirstDay);
+    QFETCH(QString, target);
     QFETCH(QStringList, expected);
 
-    const QMap<QString, QString> got = named(DoctorFigures::compute(First, Last, leaveOutFirstDay, rows));
+    const HomeTarget set = target.isEmpty() ? HomeTarget() : *HomeTarget::read(target);
+    const QMap<QString, QString> got = named(DoctorFigures::compute(First, Last, leaveOutFirstDay, rows, set));
     for (const QString &pair : expected) {
         const QString name = pair.section(u'=', 0, 0);
         QVERIFY2(got.contains(name), qPrintable(name));
@@ -213,18 +298,52 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
     }
     const SummaryTable table = SummaryTable::of(DoctorFigures::compute(First, Last, false, rows));
     QCOMPARE(table.titles, (QStringList{QString(), u"朝"_s, u"夕"_s, u"朝夕平均"_s}));
-    QCOMPARE(table.rows.at(0), (QStringList{u"測定日数"_s, u"28日"_s, u"28日"_s, QString()}));
-    // Mornings: 138 and 85 on 14 days, 130 and 81 on 14: 134.0 and 83.0.
-    QCOMPARE(table.rows.at(1), (QStringList{u"収縮期 平均"_s, u"134.0"_s, u"120.0"_s, u"127.0"_s}));
-    QCOMPARE(table.rows.at(2), (QStringList{u"拡張期 平均"_s, u"83.0"_s, u"76.0"_s, u"79.5"_s}));
-    QCOMPARE(table.rows.at(3), (QStringList{u"脈拍 平均"_s, u"－"_s, u"66.0"_s, u"－"_s}));
-    QCOMPARE(table.rows.at(4), (QStringList{u"収縮期 最高"_s, u"138.0"_s, u"120.0"_s, QString()}));
-    QCOMPARE(table.rows.at(5), (QStringList{u"収縮期 最低"_s, u"130.0"_s, u"120.0"_s, QString()}));
-    QCOMPARE(table.rows.at(10), (QStringList{u"135/85以上の日数"_s, u"14日"_s, u"0日"_s, u"14日"_s}));
-    QCOMPARE(table.rows.at(11), (QStringList{u"体重 平均"_s, u"60.5"_s, QString(), QString()}));
-    QCOMPARE(table.rows.at(12), (QStringList{u"服薬 朝"_s, u"25 / 28日"_s, QString(), QString()}));
-    QCOMPARE(table.rows.size(), 18);
-    QCOMPARE(table.footer, u"範囲外の値 1 件"_s);
+    const QList<QStringList> expected = {
+        {u"測定日数と回数"_s, u"28日 56回"_s, u"28日 28回"_s, QString()},
+        // Mornings: 138 and 85 on 14 days, 130 and 81 on 14: 134.0 and 83.0.
+        {u"収縮期 平均"_s, u"134.0"_s, u"120.0"_s, u"127.0"_s},
+        {u"拡張期 平均"_s, u"83.0"_s, u"76.0"_s, u"79.5"_s},
+        {u"脈拍 平均"_s, u"－"_s, u"66.0"_s, u"－"_s},
+        {u"朝−夕（平均の差）"_s, u"収縮期 +14.0 / 拡張期 +7.0"_s},
+        {u"収縮期 日平均の最高/最低"_s, u"138.0 / 130.0"_s, u"120.0 / 120.0"_s, QString()},
+        {u"拡張期 日平均の最高/最低"_s, u"85.0 / 81.0"_s, u"76.0 / 76.0"_s, QString()},
+        {u"脈拍 日平均の最高/最低"_s, u"－ / －"_s, u"66.0 / 66.0"_s, QString()},
+        // Every evening's 76 is at the target's 75.
+        {u"目標 125/75 以上の日数"_s, u"28日"_s, u"28日"_s, u"朝または夕 28日"_s},
+        {u"135/85 以上の日数"_s, u"14日"_s, u"0日"_s, u"朝または夕 14日"_s},
+        {u"体重 平均"_s, u"60.5"_s, QString(), QString()},
+        {u"服薬 朝"_s, u"○ 25日 / × 3日 / 未記入 0日"_s},
+        {u"服薬 昼"_s, u"記録なし"_s},
+        {u"服薬 夜"_s, u"記録なし"_s},
+        {u"足がむくんだ"_s, u"0日"_s, QString(), QString()},
+        {u"息苦しさが悪化した"_s, u"0日"_s, QString(), QString()},
+        {u"脈が急に速く(遅く)なった"_s, u"0日"_s, QString(), QString()},
+    };
+    QCOMPARE(table.rows, expected);
+    QCOMPARE(table.notes,
+             (QStringList{u"計算から除いた値 1 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）"_s,
+                          u"  2024/04/10 夕2回目 高「140138」"_s}));
+}
+
+// The notes a doctor reads under the table: the morning note, the values
+// left out (ten, then how many more), a date stored twice and the first
+// day left out.
+void TestDoctorFigures::summaryNotes()
+{
+    Rows rows{row(u"2024/04/01"_s, u"CNT=3 KA1H=150 KA1L=70 KY1H=120 KY1L=70"_s),
+              row(u"2024/04/02"_s, u"CNT=4 KA1H=140 KA1L=90 KY1H=125 KY1L=70"_s),
+              row(u"2024/04/02"_s, u"CNT=20 KA1H=100"_s)};
+    for (int day = 3; day <= 14; ++day)
+        rows << row(QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0')), u"KA1H=150 KA1L=x"_s);
+    const SummaryTable table = SummaryTable::of(DoctorFigures::compute(First, Last, true, rows));
+    QCOMPARE(table.notes.first(), u"早朝高血圧の疑い（朝の平均が135/85以上）"_s);
+    QVERIFY(table.notes.at(1).startsWith(u"計算から除いた値 12 件"_s));
+    QCOMPARE(table.notes.at(2),
+             u"  2024/04/03 朝1回目 低「x」、2024/04/04 朝1回目 低「x」、2024/04/05 朝1回目 低「x」"_s);
+    QCOMPARE(table.notes.at(5), u"  2024/04/12 朝1回目 低「x」、ほか 2 件"_s);
+    QCOMPARE(table.notes.at(6), u"2024/04/02 は 2 件記録されています: 記録番号 4 を使い、20 は除きました"_s);
+    QCOMPARE(table.notes.at(7), u"初日 2024/04/01 は表とグラフに示し（＊）、平均と日数には含めていません"_s);
+    QCOMPARE(table.rows.last(), (QStringList{u"除いた初日"_s, u"2024/04/01（平均と日数に含めない）"_s}));
 }
 
 void TestDoctorFigures::dateLabels_data()

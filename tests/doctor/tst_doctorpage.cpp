@@ -1,21 +1,28 @@
 #include "WindowHarness.h"
 
+#include "RecordRows.h"
+
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QXYSeries>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -32,8 +39,7 @@ const QString Yellow = QColor(255, 255, 0).name();
 // row must not count.
 QStringList fourWeeks()
 {
-    QStringList rows{u"1|記入例|140|80|60||||||||||59.8|○|||○|||記入例"_s,
-                     WindowHarness::row(2, u"2024/04/12"_s, u"KA1H=200 KA1L=120"_s)};
+    QStringList rows{RecordRows::sample, WindowHarness::row(2, u"2024/04/12"_s, u"KA1H=200 KA1L=120"_s)};
     for (int i = 0; i < 28; ++i) {
         const QString date = QDate(2024, 4, 13).addDays(i).toString(u"yyyy/MM/dd"_s);
         const QString morning =
@@ -59,7 +65,7 @@ QStringList tableRow(WindowHarness &h, int row)
     auto *table = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
     QStringList cells;
     for (int c = 0; c < table->columnCount(); ++c)
-        cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+        cells << (table->item(row, c) ? table->item(row, c)->text().remove(u'\n') : QString());
     return cells;
 }
 
@@ -83,11 +89,32 @@ QList<double> flatLines(WindowHarness &h)
 {
     QList<double> levels;
     for (QAbstractSeries *series : chart(h)->series()) {
-        const QList<QPointF> points = static_cast<QLineSeries *>(series)->points();
+        const QList<QPointF> points = static_cast<QXYSeries *>(series)->points();
         if (series->name().isEmpty() && points.size() == 2 && points.at(0).y() == points.at(1).y())
             levels << points.at(0).y();
     }
     return levels;
+}
+
+QStringList axisTitles(WindowHarness &h)
+{
+    QStringList titles;
+    for (QAbstractAxis *axis : chart(h)->axes()) {
+        if (!axis->titleText().isEmpty())
+            titles << axis->titleText();
+    }
+    return titles;
+}
+
+// The labels beside the chart at the threshold's and the target's lines.
+QStringList referenceLabels(WindowHarness &h)
+{
+    QStringList labels;
+    for (QAbstractAxis *axis : chart(h)->axes(Qt::Vertical)) {
+        if (auto *categories = qobject_cast<QCategoryAxis *>(axis))
+            labels += categories->categoriesLabels();
+    }
+    return labels;
 }
 
 // The points of one kind, all its runs joined.
@@ -96,7 +123,7 @@ QList<QPointF> points(WindowHarness &h, const QString &name)
     QList<QPointF> out;
     for (QAbstractSeries *series : chart(h)->series()) {
         if (series->name() == name)
-            out += static_cast<QLineSeries *>(series)->points();
+            out += static_cast<QXYSeries *>(series)->points();
     }
     return out;
 }
@@ -113,6 +140,12 @@ private slots:
     void firstDayAndPulseBoxes();
     void gapsAreNotZeros();
     void summaryPrintSavesThePageFigures();
+    void nameAndTargetAreKeptInTheLog();
+    void typedTargets_data();
+    void typedTargets();
+    void nameIsOneLine();
+    void unreadableSettingsFallBack();
+    void pageFitsWithFewDays();
     void accessKeyPrintsOnlyOnItsPage();
 };
 
@@ -126,17 +159,28 @@ void TestDoctorPage::fourWeeksShowTheHandFigures()
 
     QCOMPARE(h.text("pd1dt1E"), u"2024/04/13"_s);
     QCOMPARE(h.text("pd1dt2E"), u"2024/05/10"_s);
-    QCOMPARE(tableRow(h, 0), (QStringList{u"測定日数"_s, u"28日"_s, u"28日"_s, QString()}));
+    QCOMPARE(tableRow(h, 0), (QStringList{u"測定日数と回数"_s, u"28日 56回"_s, u"28日 28回"_s, QString()}));
     QCOMPARE(tableRow(h, 1), (QStringList{u"収縮期 平均"_s, u"134.0"_s, u"120.0"_s, u"127.0"_s}));
     QCOMPARE(tableRow(h, 2), (QStringList{u"拡張期 平均"_s, u"83.0"_s, u"76.0"_s, u"79.5"_s}));
     QCOMPARE(tableRow(h, 3), (QStringList{u"脈拍 平均"_s, u"－"_s, u"66.0"_s, u"－"_s}));
-    QCOMPARE(tableRow(h, 4), (QStringList{u"収縮期 最高"_s, u"138.0"_s, u"120.0"_s, QString()}));
-    QCOMPARE(tableRow(h, 10), (QStringList{u"135/85以上の日数"_s, u"14日"_s, u"0日"_s, u"14日"_s}));
-    QCOMPARE(tableRow(h, 12), (QStringList{u"服薬 朝"_s, u"28 / 28日"_s, QString(), QString()}));
-    QCOMPARE(h.text("pd2oorL"), u"範囲外の値 0 件"_s);
+    QCOMPARE(tableRow(h, 4).mid(0, 2), (QStringList{u"朝−夕（平均の差）"_s, u"収縮期 +14.0 / 拡張期 +7.0"_s}));
+    QCOMPARE(tableRow(h, 5),
+             (QStringList{u"収縮期 日平均の最高/最低"_s, u"138.0 / 130.0"_s, u"120.0 / 120.0"_s, QString()}));
+    QCOMPARE(tableRow(h, 8), (QStringList{u"目標 125/75 以上の日数"_s, u"28日"_s, u"28日"_s, u"朝または夕 28日"_s}));
+    QCOMPARE(tableRow(h, 9), (QStringList{u"135/85 以上の日数"_s, u"14日"_s, u"0日"_s, u"朝または夕 14日"_s}));
+    QCOMPARE(tableRow(h, 11).mid(0, 2), (QStringList{u"服薬 朝"_s, u"○ 28日 / × 0日 / 未記入 0日"_s}));
+    QCOMPARE(tableRow(h, 12).mid(0, 2), (QStringList{u"服薬 昼"_s, u"記録なし"_s}));
+    // A text across the value columns is one cell.
+    QCOMPARE(qobject_cast<QTableWidget *>(h.widget("pd2sumV"))->columnSpan(11, 1), 3);
+    QCOMPARE(h.text("pd2oorL"), u"計算から除いた値 0 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）"_s);
+    QCOMPARE(h.text("pd1nmE"), QString());
+    QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
+    QCOMPARE(h.label("pd1setL")->text(), u"記録ファイルに設定がまだなく、既定値です"_s);
 
     QCOMPARE(legend(h), (QStringList{u"朝 収縮期"_s, u"朝 拡張期"_s, u"夕 収縮期"_s, u"夕 拡張期"_s}));
-    QCOMPARE(flatLines(h), (QList<double>{135, 85}));
+    QCOMPARE(flatLines(h), (QList<double>{135, 85, 125, 75}));
+    QCOMPARE(axisTitles(h), QStringList{u"mmHg"_s});
+    QCOMPARE(referenceLabels(h), (QStringList{u"基準85"_s, u"基準135"_s, u"目標75"_s, u"目標125"_s}));
     const QList<QPointF> morning = points(h, u"朝 収縮期"_s);
     QCOMPARE(morning.size(), 28);
     QCOMPARE(morning.first(), QPointF(0, 138));
@@ -162,18 +206,18 @@ void TestDoctorPage::periodKeysAndReturn()
     // Steps change the text only; Return applies and moves on.
     h.key("pd1dt1E", Qt::Key_Down);
     QCOMPARE(h.text("pd1dt1E"), u"2024/04/14"_s);
-    QCOMPARE(tableRow(h, 0).at(1), u"28日"_s);
+    QCOMPARE(tableRow(h, 0).at(1), u"28日 56回"_s);
     h.key("pd1dt1E", Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(h.text("pd1dt1E"), u"2024/05/14"_s);
     h.key("pd1dt1E", Qt::Key_Up, Qt::ShiftModifier);
     h.key("pd1dt1E", Qt::Key_Return);
-    QCOMPARE(tableRow(h, 0).at(1), u"27日"_s);
+    QCOMPARE(tableRow(h, 0).at(1), u"27日 54回"_s);
     QCOMPARE(h.focusedName(), u"pd1dt2E"_s);
     QVERIFY(h.edit("pd1dt1E")->palette().color(QPalette::Base).name() != Yellow);
 
     h.key("pd1dt2E", Qt::Key_Up);
     h.key("pd1dt2E", Qt::Key_Return);
-    QCOMPARE(tableRow(h, 0).at(1), u"26日"_s);
+    QCOMPARE(tableRow(h, 0).at(1), u"26日 52回"_s);
     QCOMPARE(h.focusedName(), u"pd1skC"_s);
     // Only edit boxes write the hint line.
     QCOMPARE(h.text("a0P"), QString());
@@ -211,7 +255,7 @@ void TestDoctorPage::endBeforeStartHasNoPeriod()
     QCOMPARE(tableRow(h, 0).at(0), u"期間がありません"_s);
     h.type("pd1dt2E", u"2024/5/10"_s);
     h.key("pd1dt2E", Qt::Key_Return);
-    QCOMPARE(tableRow(h, 0).at(1), u"28日"_s);
+    QCOMPARE(tableRow(h, 0).at(1), u"28日 56回"_s);
     QCOMPARE(h.modals().count(), 0);
 }
 
@@ -224,10 +268,17 @@ void TestDoctorPage::firstDayAndPulseBoxes()
     h.focus("pd1skC");
     h.keyToFocused(Qt::Key_Space);
     // The first day (138/85) is left out: 13 high mornings of 27.
-    QCOMPARE(tableRow(h, 0).at(1), u"27日"_s);
-    QCOMPARE(tableRow(h, 10).at(1), u"13日"_s);
-    QCOMPARE(tableRow(h, 18), (QStringList{u"除いた初日"_s, u"2024/04/13"_s, QString(), QString()}));
+    QCOMPARE(tableRow(h, 0).at(1), u"27日 54回"_s);
+    QCOMPARE(tableRow(h, 9).at(1), u"13日"_s);
+    auto *table = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
+    QCOMPARE(tableRow(h, table->rowCount() - 1).mid(0, 2),
+             (QStringList{u"除いた初日"_s, u"2024/04/13（平均と日数に含めない）"_s}));
+    QVERIFY(h.text("pd2oorL").endsWith(u"初日 2024/04/13 は表とグラフに示し（＊）、平均と日数には含めていません"_s));
+    // Still on the chart, apart from the lines.
     QCOMPARE(points(h, u"朝 収縮期"_s).first(), QPointF(1, 130));
+    QCOMPARE(points(h, u"除いた初日"_s), (QList<QPointF>{{0, 138}, {0, 85}, {0, 120}, {0, 76}}));
+    QCoreApplication::processEvents();
+    QVERIFY(legend(h).contains(u"除いた初日"_s));
 
     QVERIFY(!legend(h).contains(u"夕 脈拍"_s));
     h.focus("pd1plsC");
@@ -257,27 +308,25 @@ void TestDoctorPage::gapsAreNotZeros()
     QCOMPARE(runs, 2);
     QCOMPARE(points(h, u"朝 収縮期"_s), (QList<QPointF>{{18, 130}, {19, 132}, {27, 128}}));
     QCOMPARE(legend(h).count(u"朝 収縮期"_s), 1);
-    QCOMPARE(h.text("pd2oorL"), u"範囲外の値 1 件"_s);
-    QCOMPARE(tableRow(h, 0).at(1), u"4日"_s);
+    QCOMPARE(h.text("pd2oorL"),
+             u"計算から除いた値 1 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）\n"
+             u"  2024/05/04 朝1回目 高「140138」"_s);
+    QCOMPARE(tableRow(h, 0).at(1), u"4日 4回"_s);
 }
 
-// The preview, then the print dialog, as the report's run; the PDF saved
-// from the preview carries the page's figures, the period with its year
-// and the page numbers.
-void TestDoctorPage::summaryPrintSavesThePageFigures()
+// The summary printed from the page through its preview, saved as a PDF,
+// as pdftotext lays it out; the file name offered in *offered.
+QString printSummary(WindowHarness &h, QString *offered = nullptr)
 {
-    WindowHarness h(Today);
-    h.seed(fourWeeks());
-    h.start();
-    showDoctorPage(h);
     const QString pdf = h.dir().file(u"summary.pdf"_s);
-    QString offered;
+    QFile::remove(pdf);
     h.modals().push([&](QWidget *modal) {
         ModalCatcher inner;
         inner.push([&](QWidget *dialog) {
             auto *files = qobject_cast<QFileDialog *>(dialog);
             QVERIFY(files);
-            offered = files->selectedFiles().value(0);
+            if (offered)
+                *offered = files->selectedFiles().value(0);
             files->selectFile(pdf);
             static_cast<QDialog *>(files)->accept();
         });
@@ -286,35 +335,221 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     });
     h.focus("pd1prtB");
     h.keyToFocused(Qt::Key_Return);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
-    QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
-
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000))
+        return QString();
     QProcess text;
     text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    QVERIFY(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The printed line that starts with the text, its blanks simplified.
+QString printedLine(const QString &printed, const QString &start)
+{
+    for (const QString &l : printed.split(u'\n')) {
+        if (l.simplified().startsWith(start))
+            return l.simplified();
+    }
+    return QString();
+}
+
+// The preview, then the print dialog, as the report's run; the PDF saved
+// from the preview carries the page's figures, the target with its day
+// counts beside the threshold's, the day's medication marks, the period
+// with its year and the page numbers.
+void TestDoctorPage::summaryPrintSavesThePageFigures()
+{
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    h.start();
+    showDoctorPage(h);
+    QString offered;
+    const QString printed = printSummary(h, &offered);
+    QCOMPARE(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}));
+    QVERIFY(offered.endsWith(u"家庭血圧のまとめ.pdf"_s));
     QCOMPARE(printed.count(u'\f'), 1); // one page
-    for (const QString &expected : {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s,
-                                    u"印刷日 2024/05/10"_s, u"範囲外の値 0 件"_s, u"1 / 1"_s,
-                                    u"家庭血圧の基準 135/85 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019"_s}) {
+    for (const QString &expected :
+         {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s, u"印刷日 2024/05/10"_s,
+          u"計算から除いた値 0 件"_s, u"1 / 1"_s, u"mmHg"_s,
+          u"診断の基準: 家庭血圧 135/85 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）"_s,
+          u"降圧目標: 125/75 mmHg 未満（この記録の設定。目標は医師の指示による）"_s}) {
         QVERIFY2(printed.contains(expected), qPrintable(expected));
     }
-    const QStringList lines = printed.split(u'\n');
-    auto line = [&lines](const QString &start) {
-        for (const QString &l : lines) {
-            if (l.simplified().startsWith(start))
-                return l.simplified();
-        }
-        return QString();
-    };
-    QCOMPARE(line(u"収縮期 平均"_s), u"収縮期 平均 134.0 120.0 127.0"_s);
-    QCOMPARE(line(u"135/85以上の日数"_s), u"135/85以上の日数 14日 0日 14日"_s);
-    QCOMPARE(line(u"服薬 朝"_s), u"服薬 朝 28 / 28日"_s);
-    // The table of days, in two blocks side by side.
-    QCOMPARE(line(u"2024/4/13 138.0"_s), u"2024/4/13 138.0 85.0 120.0 76.0 66.0 5/1 138.0 85.0 120.0 76.0 66.0"_s);
-    QCOMPARE(line(u"4/28 "_s), u"4/28 130.0 81.0 120.0 76.0 66.0"_s);
+    QVERIFY(!printed.contains(u"氏名"_s));
+    QCOMPARE(printedLine(printed, u"収縮期 平均"_s), u"収縮期 平均 134.0 120.0 127.0"_s);
+    QCOMPARE(printedLine(printed, u"朝−夕"_s), u"朝−夕（平均の差） 収縮期 +14.0 / 拡張期 +7.0"_s);
+    QCOMPARE(printedLine(printed, u"収縮期 日平均の最高/最低"_s),
+             u"収縮期 日平均の最高/最低 138.0 / 130.0 120.0 / 120.0"_s);
+    QCOMPARE(printedLine(printed, u"目標 125/75 以上の日数"_s), u"目標 125/75 以上の日数 28日 28日 朝または夕 28日"_s);
+    QCOMPARE(printedLine(printed, u"135/85 以上の日数"_s), u"135/85 以上の日数 14日 0日 朝または夕 14日"_s);
+    QCOMPARE(printedLine(printed, u"服薬 朝"_s), u"服薬 朝 ○ 28日 / × 0日 / 未記入 0日"_s);
+    QCOMPARE(printedLine(printed, u"服薬 昼"_s), u"服薬 昼 記録なし"_s);
+    // The table of days, in two blocks side by side, each day with its marks.
+    QCOMPARE(printedLine(printed, u"2024/4/13 138.0"_s),
+             u"2024/4/13 138.0 85.0 120.0 76.0 66.0 ○ 5/1 138.0 85.0 120.0 76.0 66.0 ○"_s);
+    QCOMPARE(printedLine(printed, u"4/28 "_s), u"4/28 130.0 81.0 120.0 76.0 66.0 ○"_s);
     QCOMPARE(h.storedRows(), fourWeeks());
+}
+
+// The name and the target on the page: Return applies and moves on, the
+// stepper keys cycle the offered targets, leaving without Return keeps the
+// stored value; a restarted program shows and prints them.
+void TestDoctorPage::nameAndTargetAreKeptInTheLog()
+{
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    h.start();
+    showDoctorPage(h);
+    h.focus("pd1plsC");
+    h.keyToFocused(Qt::Key_Return);
+    QCOMPARE(h.focusedName(), u"pd1nmE"_s);
+    QCOMPARE(h.text("a0P"), u"まとめに印刷する氏名（40文字まで）。Enterで確定します"_s);
+    h.typeToFocused(u"山田 花子"_s);
+    h.keyToFocused(Qt::Key_Return);
+    QCOMPARE(h.focusedName(), u"pd1tgE"_s);
+    QCOMPARE(h.label("pd1setL")->text(), QString());
+
+    for (const QString &stepped : {u"130/80"_s, u"135/85"_s, u"125/75"_s, u"130/80"_s}) {
+        h.keyToFocused(Qt::Key_Down);
+        QCOMPARE(h.text("pd1tgE"), stepped);
+    }
+    h.keyToFocused(Qt::Key_Up);
+    h.keyToFocused(Qt::Key_Up);
+    QCOMPARE(h.text("pd1tgE"), u"135/85"_s);
+    // Stepped, not applied: Escape goes back and the stored target stays.
+    h.keyToFocused(Qt::Key_Escape);
+    QCOMPARE(h.focusedName(), u"pd1nmE"_s);
+    QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
+    // Typed into the name and left without Return: the stored name stays.
+    h.typeToFocused(u"太郎"_s);
+    h.keyToFocused(Qt::Key_Escape);
+    QCOMPARE(h.text("pd1nmE"), u"山田 花子"_s);
+
+    h.focus("pd1tgE");
+    h.keyToFocused(Qt::Key_Up);
+    QCOMPARE(h.text("pd1tgE"), u"135/85"_s);
+    h.keyToFocused(Qt::Key_Return);
+    QCOMPARE(h.focusedName(), u"pd1prtB"_s);
+    QCOMPARE(tableRow(h, 8), (QStringList{u"目標 135/85 以上の日数"_s, u"14日"_s, u"0日"_s, u"朝または夕 14日"_s}));
+    QCOMPARE(h.modals().count(), 0);
+
+    h.restart();
+    showDoctorPage(h);
+    QCOMPARE(h.text("pd1nmE"), u"山田 花子"_s);
+    QCOMPARE(h.text("pd1tgE"), u"135/85"_s);
+    QCOMPARE(h.label("pd1setL")->text(), QString());
+    const QString printed = printSummary(h);
+    QVERIFY(printed.contains(u"氏名 山田 花子"_s));
+    QVERIFY(printed.contains(u"降圧目標: 135/85 mmHg 未満（この記録の設定。目標は医師の指示による）"_s));
+    QCOMPARE(printedLine(printed, u"目標 135/85 以上の日数"_s), u"目標 135/85 以上の日数 14日 0日 朝または夕 14日"_s);
+    QCOMPARE(h.storedRows(), fourWeeks());
+}
+
+// A typed target that is no target is refused with a message naming it;
+// the stored target stays and the box keeps the text to be corrected.
+void TestDoctorPage::typedTargets_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("two whole numbers") << u"128/78"_s << QString();
+    QTest::newRow("diastolic not below systolic")
+        << u"80/80"_s << u"目標 '80/80' は 収縮期を拡張期より大きくしてください。目標は 125/75 のままです。"_s;
+    QTest::newRow("outside the plausible range")
+        << u"130/19"_s << u"目標 '130/19' の 19 は 20〜300 の範囲外です。目標は 125/75 のままです。"_s;
+    QTest::newRow("not the form")
+        << u"130"_s
+        << u"目標 '130' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 のままです。"_s;
+    QTest::newRow("decimals")
+        << u"130.5/80"_s
+        << u"目標 '130.5/80' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 "
+           u"のままです。"_s;
+}
+
+void TestDoctorPage::typedTargets()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    WindowHarness h(Today);
+    h.start();
+    showDoctorPage(h);
+    h.type("pd1tgE", typed);
+    h.key("pd1tgE", Qt::Key_Return);
+    if (message.isEmpty()) {
+        QCOMPARE(h.modals().count(), 0);
+        QCOMPARE(h.focusedName(), u"pd1prtB"_s);
+        QCOMPARE(tableRow(h, 8).at(0), QStringLiteral("目標 %1 以上の日数").arg(typed));
+        h.restart();
+        QCOMPARE(h.text("pd1tgE"), typed);
+        return;
+    }
+    QCOMPARE(h.modals().texts(), QStringList{message});
+    QCOMPARE(h.focusedName(), u"pd1tgE"_s);
+    QCOMPARE(h.text("pd1tgE"), typed);
+    QCOMPARE(tableRow(h, 8).at(0), u"目標 125/75 以上の日数"_s);
+    h.restart();
+    QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
+}
+
+// A name pasted with a line break stays one line, and is stored so.
+void TestDoctorPage::nameIsOneLine()
+{
+    WindowHarness h(Today);
+    h.start();
+    showDoctorPage(h);
+    h.focus("pd1nmE");
+    h.edit("pd1nmE")->insert(u"山田\n花子\u0007"_s);
+    h.keyToFocused(Qt::Key_Return);
+    h.restart();
+    QCOMPARE(h.text("pd1nmE"), u"山田 花子"_s);
+    QCOMPARE(h.edit("pd1nmE")->maxLength(), 40);
+}
+
+// Settings that do not read: the defaults, said once beside them, no
+// message box.
+void TestDoctorPage::unreadableSettingsFallBack()
+{
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"side"_s);
+        db.setDatabaseName(h.dir().file(u"SQDB.DB"_s));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"create table BPSET (KEY text primary key, VAL text)"_s));
+        QVERIFY(q.exec(u"insert into BPSET values ('NAME', '山田'), ('TARGET', '85/135')"_s));
+    }
+    QSqlDatabase::removeDatabase(u"side"_s);
+    h.start();
+    showDoctorPage(h);
+    QCOMPARE(h.modals().count(), 0);
+    QCOMPARE(h.text("pd1nmE"), u"山田"_s);
+    QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
+    QCOMPARE(h.label("pd1setL")->text(), u"記録ファイルの設定を読めず、読めない値は既定値です"_s);
+    QCOMPARE(tableRow(h, 8).at(0), u"目標 125/75 以上の日数"_s);
+}
+
+// The page fits the window: with few days the means carry "（5日未満）",
+// and the table still shows every column, the notes every line.
+void TestDoctorPage::pageFitsWithFewDays()
+{
+    WindowHarness h(Today);
+    h.seed({WindowHarness::row(1, u"2024/05/09"_s, u"KA1H=140138 KA1L=80 KY1H=120 KY1L=70 KY1M=66 TG=60.5"_s),
+            WindowHarness::row(2, u"2024/05/10"_s, u"KA1H=136 KA1L=86 KY1H=121 KY1L=71 KY1M=67 FYA=○"_s),
+            WindowHarness::row(3, u"2024/05/10"_s, u"KA1H=150"_s)});
+    h.start();
+    showDoctorPage(h);
+    QCOMPARE(tableRow(h, 1).at(3), u"128.3（5日未満）"_s);
+    auto *table = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
+    QTRY_VERIFY(table->isVisible());
+    int width = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        width += table->columnWidth(c);
+    QVERIFY2(width <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(width).arg(table->viewport()->width())));
+    auto *notes = h.label("pd2oorL");
+    QVERIFY(notes->text().contains(u"2024/05/10 は 2 件記録されています: 記録番号 2 を使い、3 は除きました"_s));
+    QVERIFY(notes->height() >= notes->heightForWidth(notes->width()));
+    QVERIFY(notes->geometry().bottom() <= h.widget("pd2P")->height());
 }
 
 void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()

@@ -7,14 +7,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList row(const QDate &date, const QString &ka1h, const QString &ka1l)
+// A stored row: the date, then the figures' columns, "NAME=value" words
+// set and the others empty.
+QStringList row(const QDate &date, const QString &columns)
 {
     QStringList cells{date.toString(u"yyyy/MM/dd"_s)};
     for (int i = 0; i < DoctorFigures::columns().size(); ++i)
         cells << QString();
-    cells[1] = ka1h;
-    cells[2] = ka1l;
+    for (const QString &word : columns.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = word.indexOf(u'=');
+        cells[DoctorFigures::columns().indexOf(word.left(eq)) + 1] = word.mid(eq + 1);
+    }
     return cells;
+}
+
+QStringList row(const QDate &date, const QString &ka1h, const QString &ka1l)
+{
+    return row(date, QStringLiteral("KA1H=%1 KA1L=%2").arg(ka1h, ka1l));
 }
 
 QStringList texts(const report::PreparedPage &page)
@@ -39,6 +48,7 @@ private slots:
     void pagesFollowTheTableOfDays();
     void valuesAtTheThresholdAreBold();
     void noPeriodIsOnePageWithoutChart();
+    void nameTargetAndMarks();
 };
 
 void TestSummaryPrint::pagesFollowTheTableOfDays_data()
@@ -68,7 +78,9 @@ void TestSummaryPrint::pagesFollowTheTableOfDays()
         QVERIFY(t.contains(QStringLiteral("%1 / %2").arg(n + 1).arg(pages)));
         QVERIFY(t.contains(u"印刷日 2025/01/20"_s));
         QVERIFY(t.filter(u"2024/12/20 "_s).size() == 1); // the period with its year
-        QVERIFY(t.contains(u"家庭血圧の基準 135/85 mmHg: 日本高血圧学会 高血圧治療ガイドライン2019"_s));
+        QVERIFY(t.contains(
+            u"診断の基準: 家庭血圧 135/85 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）"_s));
+        QVERIFY(t.contains(u"降圧目標: 125/75 mmHg 未満（この記録の設定。目標は医師の指示による）"_s));
         // Each day's row starts with its date: the year where it changes.
         for (const QString &text : t) {
             static const QRegularExpression date(u"^(\\d{4}/)?\\d{1,2}/\\d{1,2}$"_s);
@@ -115,6 +127,39 @@ void TestSummaryPrint::noPeriodIsOnePageWithoutChart()
     for (const report::Item &item : built.pages.first().items)
         QVERIFY(item.kind != report::ItemKind::Polyline || item.count == 2);
     QCOMPARE(built.pages.first().layout.pageSize().id(), QPageSize::A4);
+}
+
+// The name in the header, the target as set beside the threshold in the
+// table, on the chart and in the footnote, the day's medication marks and
+// the first day left out, marked but in the table and the chart.
+void TestSummaryPrint::nameTargetAndMarks()
+{
+    const QDate first(2024, 4, 1);
+    const QList<QStringList> rows = {
+        row(first, u"KA1H=150 KA1L=90 FYA=○"_s),
+        row(first.addDays(1), u"KA1H=131 KA1L=79 KY1H=120 KY1L=70 FYA=○ FYY=×"_s),
+        row(first.addDays(2), u"FYA=×"_s),
+    };
+    const DoctorFigures figures = DoctorFigures::compute(first, first.addDays(6), true, rows, HomeTarget{130, 80});
+    const report::PreparedReport built = SummaryPrint::build(figures, false, Printed, u"山田 花子"_s);
+    QCOMPARE(built.pages.size(), 1);
+    const QStringList t = texts(built.pages.first());
+    for (const QString &expected :
+         {u"氏名 山田 花子"_s, u"目標 130/80 以上の日数"_s, u"朝または夕 1日"_s, u"135/85 以上の日数"_s, u"mmHg"_s,
+          u"目標130"_s, u"目標80"_s, u"基準135"_s, u"基準85"_s, u"2024/4/1＊"_s, u"除いた初日"_s,
+          u"降圧目標: 130/80 mmHg 未満（この記録の設定。目標は医師の指示による）"_s}) {
+        QVERIFY2(t.contains(expected), qPrintable(expected));
+    }
+    // The table of days: the titles of the marks, then each day's marks
+    // after its values, in the order drawn.
+    for (const QString &title : {u"薬朝"_s, u"薬昼"_s, u"薬夕"_s})
+        QVERIFY2(t.contains(title), qPrintable(title));
+    const qsizetype second = t.lastIndexOf(u"4/2"_s); // after the chart's date labels
+    QVERIFY(second > 0);
+    QCOMPARE(t.mid(second, 10),
+             (QStringList{u"4/2"_s, u"131.0"_s, u"79.0"_s, QString(), u"120.0"_s, u"70.0"_s, QString(), u"○"_s, u"×"_s,
+                          u"4/3"_s}));
+    QCOMPARE(t.mid(t.lastIndexOf(u"4/3"_s), 8).last(), u"×"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSummaryPrint)

@@ -177,7 +177,7 @@ void TestCsvImport::roundTrip()
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, KA1L, KA1M, TG, SJ1, FYY, MEM) values "
                                 "(2, '2024/05/01', 120, 80, 60, 60.0, '○', '×', 'a,b,,c')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, KY2H, TG, MEM) values "
-                                "(3, '2024/05/02', 135, 5.5, '彼は''はい''と言った \"引用\"')"));
+                                "(3, '2024/05/02', 135, 55.5, '彼は''はい''と言った \"引用\"')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT) values (4, '2024/05/03')"));
     original.add(QStringLiteral("insert into IBPLG (CNT, DT, TG, MEM) values (9, '2023/12/31', 59.8, ',')"));
     const QByteArray first = original.exported();
@@ -246,7 +246,7 @@ void TestCsvImport::mergeByDate()
         line(QStringLiteral("2024/5/9"), {{"KA1H", "112"}}, 44),
         // A day twice in the file: the first line made it, the second finds
         // it; the day is named once and counted by its first line.
-        line(QStringLiteral("2024/05/10"), {{"KA1H", "999"}}, 45),
+        line(QStringLiteral("2024/05/10"), {{"KA1H", "199"}}, 45),
         line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
     });
     const CsvImportResult result = log.importBytes(file);
@@ -400,21 +400,22 @@ void TestCsvImport::badLines_data()
                                     << QStringList{QStringLiteral("3 行目"), QStringLiteral("4 個")};
     QTest::newRow("empty line") << file(QString()) << QStringList{QStringLiteral("3 行目"), QStringLiteral("1 個")};
     QTest::newRow("no date") << file(line(QStringLiteral("2024/02/30"), {{"KA1H", "120"}}))
-                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT"),
+                             << QStringList{QStringLiteral("3 行目"), QStringLiteral("日付"),
                                             QStringLiteral("2024/02/30")};
     QTest::newRow("empty date") << file(line(QString(), {{"KA1H", "120"}}))
-                                << QStringList{QStringLiteral("3 行目"), QStringLiteral("DT")};
+                                << QStringList{QStringLiteral("3 行目"), QStringLiteral("日付")};
     QTest::newRow("reading not a number")
         << file(line(QStringLiteral("2024/07/02"), {{"KA1L", "abc"}}))
-        << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1L"), QStringLiteral("abc")};
+        << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 低"), QStringLiteral("abc")};
     QTest::newRow("full-width digits") << file(line(QStringLiteral("2024/07/02"), {{"KA1H", "１２０"}}))
-                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 高"),
                                                       QStringLiteral("１２０")};
     QTest::newRow("weight with a blank") << file(line(QStringLiteral("2024/07/02"), {{"TG", " 60.5"}}))
-                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("TG"),
+                                         << QStringList{QStringLiteral("3 行目"), QStringLiteral("体重"),
                                                         QStringLiteral(" 60.5")};
     QTest::newRow("mark") << file(line(QStringLiteral("2024/07/02"), {{"SJ3", "はい"}}))
-                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("SJ3"), QStringLiteral("はい")};
+                          << QStringList{QStringLiteral("3 行目"), QStringLiteral("脈が急に速く(遅く)なった"),
+                                         QStringLiteral("はい")};
 
     QByteArray invalid = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     invalid.replace("MEMO", "ab\x81");
@@ -429,8 +430,11 @@ void TestCsvImport::badLines_data()
     QTest::newRow("line too long") << file(line(QStringLiteral("2024/07/02"), {{"MEM", QString(70000, u'x')}}))
                                    << QStringList{QStringLiteral("3 行目"), QStringLiteral("長すぎます")};
     QTest::newRow("bad line last") << cp932(good + QStringList{line(QStringLiteral("2024/07/03"), {{"KA1H", "-"}})})
-                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("KA1H"),
-                                                  QStringLiteral("'-'")};
+                                   << QStringList{QStringLiteral("3 行目"), QStringLiteral("朝1回目 高"),
+                                                  QStringLiteral("の値 -")};
+    QTest::newRow("impossible reading") << file(line(QStringLiteral("2024/07/02"), {{"KA2H", "1477"}}))
+                                        << QStringList{QStringLiteral("3 行目"),
+                                                       QStringLiteral("朝2回目 高 の値 1477 は 20〜300 の範囲外です")};
 }
 
 // A single bad line imports nothing, names its line, field and value, and

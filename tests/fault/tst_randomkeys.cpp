@@ -26,8 +26,8 @@
 // after its save or without one; only the date is rewritten before, in its
 // date form, or today when entering the date field finds no date there, and
 // the numbers, read in ASCII whatever form the input method typed. A save
-// may be refused for a value that is no number or lies outside its field's
-// range, never by the database.
+// may be refused for a value that is no number or that a body cannot have,
+// never by the database.
 // The file's integrity is checked every 500 steps and at the end.
 class TestRandomKeys : public QObject
 {
@@ -151,8 +151,9 @@ const char16_t *const TypedTexts[] = {u"it's",   u"a,b", u"\"quoted\"", u"😀",
                                       u"１２０", u"ｶﾅ",  u"メモ,です",  u"○", u"×",   u"x😀",
                                       u"''",     u"\\",  u"e"};
 
-const char16_t *const TypedNumbers[] = {u"120", u"80",          u"65",   u"-3",         u"7.25",        u"0",
-                                        u"007", u"99999999999", u"59.8", u"2147483647", u"-2147483648", u"1."};
+// Mostly what a body can have, now and then a slip of the finger.
+const char16_t *const TypedNumbers[] = {u"120", u"80", u"65",   u"135",  u"0142", u"72", u"300", u"20",
+                                        u"118", u"64", u"59.8", u"1477", u"7.25", u"-3", u"1."};
 
 // Dates a person types into the date field, some of them no dates.
 const char16_t *const TypedDates[] = {u"2024/5/1",   u"2024/04/30", u"2024/05/09", u"2024/4/7",
@@ -252,6 +253,20 @@ bool onEntryPage(WindowHarness &h, QWidget *w)
     return w && h.widget("ats")->isAncestorOf(w);
 }
 
+// Types a value a body can have over the field a refusal names, as the
+// page names it on the message's second line.
+void putRight(WindowHarness &h, const QString &refusal)
+{
+    const QString line = refusal.section(QLatin1Char('\n'), 1, 1);
+    for (const RecordField &field : RecordFields::values()) {
+        if (line.startsWith(field.pageName() + QStringLiteral(" の値"))) {
+            h.type(field.control,
+                   field.kind == RecordField::Kind::Weight ? QStringLiteral("60.5") : QStringLiteral("120"));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void TestRandomKeys::randomKeysLoseNothing()
@@ -306,9 +321,14 @@ void TestRandomKeys::randomKeysLoseNothing()
         for (const QString &text : h.modals().texts().mid(told)) {
             if (text.startsWith(QStringLiteral("保存できませんでした"))) {
                 QVERIFY2(text.contains(QStringLiteral("は数値ではありません"))
-                             || text.contains(QStringLiteral("は範囲外です")),
+                             || text.contains(QStringLiteral("範囲外です"))
+                             || text.contains(QStringLiteral("整数で入力してください"))
+                             || text.contains(QStringLiteral("小数点以下1桁までです")),
                          qPrintable(text));
                 ++refused;
+                // Mostly the person puts right the field the message names.
+                if (step % 4)
+                    putRight(h, text);
             }
         }
 

@@ -300,10 +300,10 @@ void TestStore::insertRoundTrip_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("reading with zeros") << QStringLiteral("KA1H") << QStringLiteral("007") << QStringLiteral("7");
+    QTest::newRow("reading with zeros") << QStringLiteral("KA1H") << QStringLiteral("0070") << QStringLiteral("70");
     QTest::newRow("weight keeps its decimal")
         << QStringLiteral("TG") << QStringLiteral("60.0") << QStringLiteral("60.0");
-    QTest::newRow("weight with zero") << QStringLiteral("TG") << QStringLiteral("05.5") << QStringLiteral("5.5");
+    QTest::newRow("weight with zero") << QStringLiteral("TG") << QStringLiteral("055.5") << QStringLiteral("55.5");
     QTest::newRow("whole weight") << QStringLiteral("TG") << QStringLiteral("60") << QStringLiteral("60.0");
     QTest::newRow("empty is NULL") << QStringLiteral("KA1H") << QString() << QString();
     QTest::newRow("quote intact") << QStringLiteral("MEM") << QStringLiteral("O'Neil, 'x'")
@@ -344,7 +344,7 @@ void TestStore::nonNumberGivesTheStatementUp()
     store.swh = QStringLiteral(" where cnt = 1");
     store.ucSql(3);
     QVERIFY(store.sqw.isEmpty());
-    QVERIFY(store.rejection().contains(QStringLiteral("KA1H")));
+    QVERIFY(store.rejection().contains(QStringLiteral("朝1回目 高")));
     QVERIFY(store.rejection().contains(QStringLiteral("abc")));
     QVERIFY(!store.uexSql());
     QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
@@ -435,49 +435,56 @@ void TestStore::numbersOutsideTheirRangeAreRefused_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("stored"); // empty: refused
 
-    QTest::newRow("largest reading") << "KA1H"
-                                     << "2147483647"
-                                     << "2147483647";
-    QTest::newRow("reading past the largest") << "KA1H"
-                                              << "2147483648"
+    // Readings and the weight hold what a body can have.
+    QTest::newRow("highest reading") << "KA1H"
+                                     << "300"
+                                     << "300";
+    QTest::newRow("reading past the highest") << "KA1H"
+                                              << "301"
                                               << "";
-    QTest::newRow("smallest reading") << "KY2M"
-                                      << "-2147483648"
-                                      << "-2147483648";
-    QTest::newRow("reading below the smallest") << "KY2M"
-                                                << "-2147483649"
-                                                << "";
+    QTest::newRow("a typed extra digit") << "KA1H"
+                                         << "1477"
+                                         << "";
+    QTest::newRow("lowest reading") << "KY2M"
+                                    << "20"
+                                    << "20";
+    QTest::newRow("reading below the lowest") << "KY2M"
+                                              << "19"
+                                              << "";
+    QTest::newRow("a negative reading") << "KY2M"
+                                        << "-120"
+                                        << "";
     QTest::newRow("reading of 20 digits") << "KA2L"
                                           << "12345678901234567890"
                                           << "";
     QTest::newRow("reading of 400 digits") << "KA1M" << QString(400, QLatin1Char('9')) << "";
-    QTest::newRow("a fraction past the largest reading") << "KA1H"
-                                                         << "2147483647.01"
-                                                         << "";
-    QTest::newRow("a fraction inside stays as before") << "KA1H"
-                                                       << "120.5"
-                                                       << "120.5";
+    QTest::newRow("a fraction of a reading") << "KA1H"
+                                             << "120.5"
+                                             << "";
+    QTest::newRow("a fraction of zeros is whole") << "KA1H"
+                                                  << "120.00"
+                                                  << "120";
     QTest::newRow("leading zeros inside") << "KA1H"
                                           << "000000000000000000000120"
                                           << "120";
-    QTest::newRow("largest weight") << "TG"
-                                    << "214748364.7"
-                                    << "214748364.7";
-    QTest::newRow("largest weight with a trailing zero") << "TG"
-                                                         << "214748364.70"
-                                                         << "214748364.7";
-    QTest::newRow("weight past the largest") << "TG"
-                                             << "214748364.8"
+    QTest::newRow("highest weight") << "TG"
+                                    << "300.0"
+                                    << "300.0";
+    QTest::newRow("weight past the highest") << "TG"
+                                             << "300.1"
                                              << "";
-    QTest::newRow("weight a hundredth past the largest") << "TG"
-                                                         << "214748364.71"
-                                                         << "";
-    QTest::newRow("smallest weight") << "TG"
-                                     << "-214748364.8"
-                                     << "-214748364.8";
-    QTest::newRow("weight below the smallest") << "TG"
-                                               << "-214748364.9"
-                                               << "";
+    QTest::newRow("weight with two decimals") << "TG"
+                                              << "60.25"
+                                              << "";
+    QTest::newRow("two decimals ending in zero") << "TG"
+                                                 << "60.50"
+                                                 << "60.5";
+    QTest::newRow("lowest weight") << "TG"
+                                   << "10"
+                                   << "10.0";
+    QTest::newRow("weight below the lowest") << "TG"
+                                             << "9.9"
+                                             << "";
     QTest::newRow("weight of 20 digits") << "TG"
                                          << "12345678901234567890"
                                          << "";
@@ -489,7 +496,8 @@ void TestStore::numbersOutsideTheirRangeAreRefused_data()
                                                     << "";
 }
 
-// Refused before any statement is built, with the field and the value named.
+// Refused before any statement is built, with the field named as the page
+// names it and the value.
 void TestStore::numbersOutsideTheirRangeAreRefused()
 {
     QFETCH(QString, column);
@@ -500,17 +508,13 @@ void TestStore::numbersOutsideTheirRangeAreRefused()
     Store store(dm, nullptr);
     store.uqCdb();
     fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
-    const QStringList all =
-        QStringLiteral(
-            "CNT DT KA1H KA1L KA1M KA2H KA2L KA2M KY1H KY1L KY1M KY2H KY2L KY2M TG SJ1 SJ2 SJ3 FYA FYH FYY MEM")
-            .split(QLatin1Char(' '));
-    store.sa(Store::FirstValueSlot + int(all.indexOf(column))) = value;
+    store.sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(column))) = value;
     store.stnm = QStringLiteral("IBPLG");
     store.ucSql(2);
     if (stored.isEmpty()) {
         QVERIFY(store.sqw.isEmpty());
-        QVERIFY2(store.rejection().contains(column) && store.rejection().contains(value),
-                 qPrintable(store.rejection()));
+        const QString name = RecordFields::at(column).pageName();
+        QVERIFY2(store.rejection().contains(name) && store.rejection().contains(value), qPrintable(store.rejection()));
         QVERIFY(!store.uexSql());
         QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
         return;

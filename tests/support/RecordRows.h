@@ -1,4 +1,6 @@
 #pragma once
+#include "store/RecordFields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,13 +11,7 @@ class QSqlDatabase;
 namespace RecordRows {
 
 // The record table's columns in their stored order.
-inline const QStringList columns = {
-    QStringLiteral("CNT"),  QStringLiteral("DT"),   QStringLiteral("KA1H"), QStringLiteral("KA1L"),
-    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
-    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
-    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"),   QStringLiteral("SJ1"),
-    QStringLiteral("SJ2"),  QStringLiteral("SJ3"),  QStringLiteral("FYA"),  QStringLiteral("FYH"),
-    QStringLiteral("FYY"),  QStringLiteral("MEM")};
+inline const QStringList columns = RecordFields::columnNames();
 
 // The sample record a new file starts with.
 inline const QString sample = QStringLiteral("1|記入例|140|80|60||||||||||59.8|○|||○|||記入例");

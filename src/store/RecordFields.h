@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <span>
+
+// The record table's columns, described once: what each holds, which
+// control of the entry page shows it, how the page and the grids name it
+// and which values a body can have. The dictionary in the file is what
+// statements are built from; this description is checked against it.
+struct RecordField
+{
+    enum class Kind { RecordNumber, Date, Reading, Weight, Symptom, Medication, Memo };
+    enum class Measure { None, Systolic, Diastolic, Pulse };
+
+    const char *column;
+    Kind kind;
+    int reading; // 0 朝1回目, 1 朝2回目, 2 夕1回目, 3 夕2回目; -1 for other kinds
+    Measure measure;
+    const char *control; // object name of the entry page's control
+    const char16_t *name; // as the page names it, in messages too
+    const char16_t *entryTitle; // title in the entry page's grid
+    const char16_t *printTitle; // title in the print page's grid
+    const char16_t *sample; // the sample record's value, which a new file starts with
+
+    QString columnName() const { return QLatin1String(column); }
+    QString pageName() const { return QString::fromUtf16(name); }
+    bool isReading() const { return kind == Kind::Reading; }
+    bool isMark() const { return kind == Kind::Symptom || kind == Kind::Medication; }
+    // Morning for the first two readings of a day, evening for the others.
+    bool isMorning() const { return reading == 0 || reading == 1; }
+};
+
+// The values a body can have: readings whole numbers of 20 to 300, the
+// weight 10 to 300 with one decimal at most. Used by the save, the import
+// and the doctor's figures alike.
+struct PlausibleRange
+{
+    int min;
+    int max;
+    int decimals;
+};
+
+namespace RecordFields {
+
+// All columns in stored order: record number, date, twelve readings,
+// weight, three symptoms, three medications, memo.
+std::span<const RecordField> all();
+// The twenty fields the page edits, in the same order (all but the record
+// number and the date).
+std::span<const RecordField> values();
+const RecordField *find(QStringView column);
+// Throws AppError for a column the description lacks.
+const RecordField &at(QStringView column);
+
+inline constexpr int ReadingCount = 4;
+inline constexpr int MeasureCount = 3;
+// The column of a reading (0 to 3) and measure, or of the k-th mark of a kind.
+const RecordField &reading(int reading, RecordField::Measure measure);
+const RecordField &nth(RecordField::Kind kind, int k);
+
+std::optional<PlausibleRange> plausibleRange(RecordField::Kind kind);
+// Why a typed number cannot be stored in the field, or nothing when it
+// can; empty text always can. The text is ASCII as the page sends it.
+std::optional<QString> implausible(const RecordField &field, const QString &text);
+
+// The names of the columns in stored order.
+QStringList columnNames();
+
+} // namespace RecordFields
