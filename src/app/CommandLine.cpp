@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "core/PrivateFiles.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -116,7 +117,9 @@ CommandLine::CommandLine(const QStringList &arguments)
         QString value;
         if (equals >= 0)
             value = argument.mid(equals + 1);
-        else if (i + 1 < arguments.size())
+        else if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-')))
+            // A word with a leading "-" is an option, never the value: "--dir
+            // --where" must not make a folder named "--where".
             value = arguments.at(++i);
         if (value.isEmpty())
             refuse(QStringLiteral("%1 には %2 を付けてください").arg(name, QLatin1String(option->value)));
@@ -175,6 +178,8 @@ int CommandLine::answer() const
 bool CommandLine::enterDirectory() const
 {
     const QString dir = directory();
+    // A folder made here holds health records: the user's alone.
+    const PrivateFiles privateFiles;
     if (!QDir().mkpath(dir)) {
         print(stderr, QStringLiteral("BPLG: フォルダ %1 を作れません\n").arg(QDir::toNativeSeparators(dir)));
         return false;

@@ -14,6 +14,18 @@ QString chooseWithDialog(QWidget *parent, const QString &suggested)
                                         QStringLiteral("CSVﾌｧｲﾙ (*.CSV *.csv)"));
 }
 
+// A count with the first dates it names, and a word for the rest.
+QString countedDays(int count, const QStringList &first)
+{
+    QString text = QString::number(count);
+    if (first.isEmpty())
+        return text;
+    text += QStringLiteral(" (") + first.join(QStringLiteral(", "));
+    if (count > first.size())
+        text += QStringLiteral(" ほか");
+    return text + QLatin1Char(')');
+}
+
 } // namespace
 
 CsvImportAction::CsvImportAction(QWidget *parent, CsvImport &import, Notifier &notifier)
@@ -38,13 +50,14 @@ QString CsvImportAction::summary(const CsvImportResult &result)
         QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: %1\n同じ内容で既にあった日: %2\n内容が違うため記録を残した日: %3")
             .arg(result.added)
             .arg(result.alike)
-            .arg(result.differing);
-    if (!result.firstDiffering.isEmpty()) {
-        text += QStringLiteral(" (") + result.firstDiffering.join(QStringLiteral(", "));
-        if (result.differing > result.firstDiffering.size())
-            text += QStringLiteral(" ほか");
-        text += QLatin1Char(')');
-    }
+            .arg(countedDays(result.differing, result.firstDiffering));
     text += QStringLiteral("\n飛ばした記入例の行: %1").arg(result.samples);
+    // What changed on the way in is told only when it happened.
+    if (result.cut > 0)
+        text +=
+            QStringLiteral("\n長すぎる文字を切り詰めて取り込んだ日: %1").arg(countedDays(result.cut, result.firstCut));
+    if (result.repeated > 0)
+        text += QStringLiteral("\nファイルに2回以上あった日 (最初の行で数えました): %1")
+                    .arg(countedDays(result.repeated, result.firstRepeated));
     return text;
 }

@@ -7,9 +7,19 @@
 
 Startup::Startup()
 {
-    if (otherCopyRuns())
+    if (m_lock.state() == SingleCopyLock::State::HeldByRunningCopy) {
+        m_refused = true;
+        StartupNotices::tellWithoutWindow(QStringLiteral("血圧記録は既に起動しています"));
         return;
+    }
     m_translations.install(QtTranslations::chosenLocale());
+    if (m_lock.state() == SingleCopyLock::State::HeldByOtherComputer) {
+        // No by default: two computers on one log overwrite each other.
+        if (!StartupNotices::askWithoutWindow(m_lock.otherComputerQuestion()) || !m_lock.takeOver()) {
+            m_refused = true;
+            return;
+        }
+    }
     if (m_lock.state() != SingleCopyLock::State::Held) {
         m_notices.add(m_lock.failure());
         return;
@@ -19,9 +29,4 @@ Startup::Startup()
     } catch (const AppError &e) {
         m_notices.add(e.text());
     }
-}
-
-void Startup::tellOtherCopyRuns()
-{
-    StartupNotices::tellWithoutWindow(QStringLiteral("血圧記録は既に起動しています"));
 }

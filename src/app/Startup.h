@@ -5,18 +5,18 @@
 
 // The start-up's steps between the working directory and the window, in
 // their order: the lock, before anything touches a file; Qt's texts; the
-// day's backup, only by the copy that holds the lock. What fails is kept
-// for the window to tell.
+// question whether to take over another computer's lock; the day's
+// backup, only by the copy that holds the lock. What fails is kept for the
+// window to tell.
 class Startup
 {
 public:
     // Needs the application object; stops after the lock when another
-    // copy holds it.
+    // copy holds it, telling the person why without a window.
     Startup();
 
-    bool otherCopyRuns() const { return m_lock.state() == SingleCopyLock::State::HeldElsewhere; }
-    // A plain message, with no window.
-    static void tellOtherCopyRuns();
+    // The program must not go on: another copy holds the log.
+    bool refused() const { return m_refused; }
 
     StartupNotices &notices() { return m_notices; }
 
@@ -24,4 +24,5 @@ private:
     SingleCopyLock m_lock;
     QtTranslations m_translations;
     StartupNotices m_notices;
+    bool m_refused = false;
 };

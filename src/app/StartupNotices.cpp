@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -49,4 +50,14 @@ void StartupNotices::tellWithoutWindow(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("血圧記録"), text, QMessageBox::Ok);
     box.exec();
+}
+
+bool StartupNotices::askWithoutWindow(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("血圧記録"), text, QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

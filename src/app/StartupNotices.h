@@ -19,6 +19,8 @@ public:
 
     // A plain message when there is no window to tell it through.
     static void tellWithoutWindow(const QString &text);
+    // A yes/no question with no window, いいえ by default; true for はい.
+    static bool askWithoutWindow(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

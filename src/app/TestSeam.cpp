@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace {
@@ -24,6 +25,7 @@ TestSeam::TestSeam()
     const QString start = qEnvironmentVariable("BPLG_TEST_START");
     m_active = start == QLatin1String("stay") || start == QLatin1String("exit");
     m_exit = start == QLatin1String("exit");
+    m_answerYes = qEnvironmentVariable("BPLG_TEST_ANSWER") == QLatin1String("yes");
     if (!m_active)
         return;
     connect(&m_poll, &QTimer::timeout, this, &TestSeam::closeMessages);
@@ -43,6 +45,12 @@ void TestSeam::closeMessages()
 {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
         writeLine(QStringLiteral("message: ") + box->text());
-        box->done(QMessageBox::Ok);
+        QAbstractButton *answer = m_answerYes ? box->button(QMessageBox::Yes) : nullptr;
+        if (!answer)
+            answer = box->defaultButton();
+        if (answer)
+            answer->click();
+        else
+            box->done(QMessageBox::Ok);
     }
 }

@@ -9,7 +9,9 @@
 //                               "message: TEXT" and closes it at once, writes
 //                               "started" when the window's start-up is
 //                               over, and with "exit" then ends the program
-//                               with status 0.
+//                               with status 0. A question is answered
+//                               with its default button, or
+//   BPLG_TEST_ANSWER=yes        with はい.
 class TestSeam : public QObject
 {
     Q_OBJECT
@@ -25,4 +27,5 @@ private:
     QTimer m_poll;
     bool m_active = false;
     bool m_exit = false;
+    bool m_answerYes = false;
 };

@@ -19,10 +19,8 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     TestSeam seam;
     Startup startup;
-    if (startup.otherCopyRuns()) {
-        Startup::tellOtherCopyRuns();
+    if (startup.refused())
         return 1;
-    }
 
     // The window first, the data module second: nothing touches the
     // database before the window's first activation.

@@ -1,11 +1,12 @@
 #include "core/AtomicFile.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 #include "core/IoReason.h"
+#include "core/PrivateFiles.h"
 
 #include <QDir>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 AtomicFile::AtomicFile(const QString &path)
@@ -24,6 +25,8 @@ AtomicFile::~AtomicFile()
 void AtomicFile::open()
 {
     errno = 0;
+    // A new file is the user's alone; one that exists keeps its mode.
+    const PrivateFiles privateFiles;
     if (!m_file.open(QIODevice::WriteOnly))
         fail(QStringLiteral("書き込み用に開けません"), ioReason(m_file, errno));
 }
@@ -35,13 +38,13 @@ void AtomicFile::open()
 void AtomicFile::commit()
 {
     if (!m_file.isOpen())
-        fail(QStringLiteral("書き込めません"), m_file.errorString());
+        fail(QStringLiteral("書き込めません"), ErrorText::ofText(m_file.errorString()));
     errno = 0;
     const bool flushed = m_file.flush();
     if (!flushed || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("書き込めません"), ioReason(m_file, errno));
     if (::fsync(m_file.handle()) != 0)
-        fail(QStringLiteral("ディスクに書き込めません"), QString::fromLocal8Bit(std::strerror(errno)));
+        fail(QStringLiteral("ディスクに書き込めません"), ErrorText::ofErrno(errno));
     errno = 0;
     if (!m_file.commit())
         fail(QStringLiteral("置き換えられません"), ioReason(m_file, errno));

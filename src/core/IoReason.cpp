@@ -1,7 +1,8 @@
 #include "core/IoReason.h"
 
+#include "core/ErrorText.h"
+
 #include <QFileDevice>
-#include <cstring>
 
 QString ioReason(const QIODevice &device, int savedErrno)
 {
@@ -9,6 +10,6 @@ QString ioReason(const QIODevice &device, int savedErrno)
     // errno speaks for an open file's own system calls only.
     const bool file = qobject_cast<const QFileDevice *>(&device) && device.isOpen();
     if (file && (text.isEmpty() || text == QLatin1String("Unknown error")) && savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return text;
+        return ErrorText::ofErrno(savedErrno);
+    return ErrorText::ofText(text);
 }

@@ -1,11 +1,11 @@
 #include "export/Cp932Reader.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 
 #include <QIODevice>
 #include <QSysInfo>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -18,8 +18,8 @@ iconv_t openConverter(const char *from)
 {
     const iconv_t converter = iconv_open(targetCode, from);
     if (converter == reinterpret_cast<iconv_t>(-1))
-        throw AppError(QStringLiteral("%1 からの変換を開けません: %2")
-                           .arg(QLatin1String(from), QString::fromLocal8Bit(std::strerror(errno))));
+        throw AppError(
+            QStringLiteral("%1 からの変換を開けません: %2").arg(QLatin1String(from), ErrorText::ofErrno(errno)));
     return converter;
 }
 
@@ -86,6 +86,9 @@ Cp932Reader::~Cp932Reader()
         iconv_close(m_converter);
 }
 
+// Text in code page 932 with Japanese in it is practically never valid
+// UTF-8, while many short UTF-8 texts are valid code page 932: UTF-8 is
+// tried first.
 void Cp932Reader::chooseEncoding()
 {
     if (m_in->peek(3) == QByteArrayView("\xEF\xBB\xBF")) {
@@ -93,49 +96,68 @@ void Cp932Reader::chooseEncoding()
         m_in->skip(3);
         return;
     }
-    Validity cp932(cp932Code);
     Validity utf8(utf8Code);
     QByteArray chunk(ScanChunk, Qt::Uninitialized);
-    // Garbage fails both soon; only a file valid in one is read to its end.
-    while (cp932.valid() || utf8.valid()) {
+    while (utf8.valid()) {
         const qint64 n = m_in->read(chunk.data(), ScanChunk);
         if (n < 0)
-            throw AppError(m_in->errorString());
+            throw AppError(ErrorText::ofText(m_in->errorString()));
         if (n == 0)
             break;
-        cp932.feed(QByteArrayView(chunk.constData(), n));
         utf8.feed(QByteArrayView(chunk.constData(), n));
     }
-    cp932.finish();
     utf8.finish();
-    m_encoding = !cp932.valid() && utf8.valid() ? Encoding::Utf8 : Encoding::Cp932;
+    m_encoding = utf8.valid() ? Encoding::Utf8 : Encoding::Cp932;
     if (!m_in->seek(0))
-        throw AppError(m_in->errorString());
+        throw AppError(ErrorText::ofText(m_in->errorString()));
 }
 
 bool Cp932Reader::readLine(QByteArray &line)
 {
-    if (m_in->atEnd())
+    qsizetype end = -1;
+    for (;;) {
+        end = -1;
+        for (qsizetype i = m_pos; i < m_pending.size() && end < 0; ++i) {
+            if (m_pending.at(i) == '\n' || m_pending.at(i) == '\r')
+                end = i;
+        }
+        // A CR at the end of what is read may be the first half of CR LF.
+        const bool crAtEdge = end == m_pending.size() - 1 && m_pending.at(end) == '\r';
+        if ((end >= 0 && (!crAtEdge || m_atEnd)) || m_atEnd)
+            break;
+        if (end < 0 && m_pending.size() - m_pos > MaxLineBytes)
+            break;
+        fill();
+    }
+    if (end < 0 && m_pos == m_pending.size())
         return false;
     ++m_lineNumber;
-    // Room for the longest line allowed, its end and one byte more, which
-    // tells a line that is too long.
-    constexpr qint64 room = MaxLineBytes + 3;
-    line.resize(room + 1);
-    const qint64 n = m_in->readLine(line.data(), room + 1);
-    if (n <= 0)
-        throw AppError(QStringLiteral("%1 行目を読めません: %2").arg(m_lineNumber).arg(m_in->errorString()));
-    line.resize(n);
-    const bool ended = line.endsWith('\n');
-    if (ended) {
-        line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    if ((!ended && !m_in->atEnd()) || line.size() > MaxLineBytes)
+    const qsizetype stop = end < 0 ? m_pending.size() : end;
+    if (stop - m_pos > MaxLineBytes)
         throw AppError(
             QStringLiteral("%1 行目が長すぎます (%2 バイトを超えています)").arg(m_lineNumber).arg(MaxLineBytes));
+    line = m_pending.mid(m_pos, stop - m_pos);
+    m_pos = stop;
+    if (end >= 0) {
+        const bool crlf = m_pending.at(end) == '\r' && end + 1 < m_pending.size() && m_pending.at(end + 1) == '\n';
+        m_pos += crlf ? 2 : 1;
+    }
     return true;
+}
+
+void Cp932Reader::fill()
+{
+    m_pending.remove(0, m_pos);
+    m_pos = 0;
+    const qsizetype had = m_pending.size();
+    m_pending.resize(had + ScanChunk);
+    const qint64 n = m_in->read(m_pending.data() + had, ScanChunk);
+    if (n < 0)
+        throw AppError(QStringLiteral("%1 行目を読めません: %2")
+                           .arg(m_lineNumber + 1)
+                           .arg(ErrorText::ofText(m_in->errorString())));
+    m_pending.resize(had + qsizetype(n));
+    m_atEnd = n == 0;
 }
 
 bool Cp932Reader::decode(QByteArrayView bytes, QString &text)

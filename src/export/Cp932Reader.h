@@ -8,8 +8,8 @@ class QIODevice;
 
 // Reads a text file line by line as the export writes it: code page 932
 // (Shift-JIS), or UTF-8 when the file starts with a UTF-8 byte order mark
-// or is valid UTF-8 and not valid code page 932. A line ends with CR LF or
-// LF. Lines stay bytes until a field is decoded, so a bad byte can be
+// or is valid UTF-8. A line ends with CR LF, LF or CR alone, as editors
+// save it. Lines stay bytes until a field is decoded, so a bad byte can be
 // named by its field; memory stays bounded by the longest line allowed.
 class Cp932Reader
 {
@@ -38,10 +38,14 @@ public:
 
 private:
     void chooseEncoding();
+    void fill();
 
     QIODevice *m_in;
     iconv_t m_converter;
     Encoding m_encoding = Encoding::Cp932;
     qint64 m_lineNumber = 0;
-    QByteArray m_buffer; // one line's bytes, then one field's UTF-16
+    QByteArray m_buffer; // one field's UTF-16
+    QByteArray m_pending; // bytes read and not yet given as lines, from m_pos
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
 };

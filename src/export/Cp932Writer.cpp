@@ -1,12 +1,12 @@
 #include "export/Cp932Writer.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 #include "core/IoReason.h"
 
 #include <QIODevice>
 #include <QSysInfo>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -20,8 +20,7 @@ Cp932Writer::Cp932Writer(QIODevice *out)
       m_converter(iconv_open("CP932", sourceCode))
 {
     if (m_converter == reinterpret_cast<iconv_t>(-1))
-        throw AppError(
-            QStringLiteral("CP932 への変換を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw AppError(QStringLiteral("CP932 への変換を開けません: %1").arg(ErrorText::ofErrno(errno)));
 }
 
 Cp932Writer::~Cp932Writer()
@@ -45,7 +44,7 @@ void Cp932Writer::writeLine(const QString &line)
         if (iconv(m_converter, &in, &inLeft, &out, &outLeft) != size_t(-1))
             break;
         if (errno != EILSEQ && errno != EINVAL)
-            throw AppError(QString::fromLocal8Bit(std::strerror(errno)));
+            throw AppError(ErrorText::ofErrno(errno));
         // Unmappable or a lone surrogate: one "?" for the whole character,
         // so an emoji's surrogate pair gives a single one.
         const auto *at = reinterpret_cast<const char16_t *>(in);

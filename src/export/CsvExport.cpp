@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AtomicFile.h"
 #include "core/Notifier.h"
+#include "core/PrivateFiles.h"
 #include "export/Cp932Writer.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
@@ -36,8 +37,11 @@ QString CsvExport::filePath()
 void CsvExport::exportRecords()
 {
     // Not checked here: a directory that cannot be made fails the open below
-    // with the system's own message.
-    QDir().mkpath(directory());
+    // with the system's own message. Folders made here are the user's alone.
+    {
+        const PrivateFiles privateFiles;
+        QDir().mkpath(directory());
+    }
     const QString sf = filePath();
     m_store.stnm = QStringLiteral("IBPLG");
     m_store.swh = Store::numberOrder();

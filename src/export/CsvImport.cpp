@@ -1,6 +1,7 @@
 #include "export/CsvImport.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 #include "core/Notifier.h"
 #include "entry/steppers/Clock.h"
 #include "entry/steppers/Steppers.h"
@@ -9,6 +10,7 @@
 #include "store/RecordLoader.h"
 #include "store/Store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +33,31 @@ QString hexBytes(QByteArrayView bytes)
     if (bytes.size() > ShownBytes)
         text += QStringLiteral(" …");
     return text;
+}
+
+// The value a statement literal stores: NULL as empty text, a quoted text
+// without its quotes.
+QString literalValue(const QString &literal)
+{
+    if (literal == QLatin1String("NULL"))
+        return QString();
+    if (literal.size() >= 2 && literal.startsWith(QLatin1Char('\'')) && literal.endsWith(QLatin1Char('\'')))
+        return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    return literal;
+}
+
+void listDay(int &count, QStringList &first, const QString &day)
+{
+    ++count;
+    if (first.size() < CsvImport::ListedDates)
+        first.append(day);
+}
+
+// A day the file holds again was counted by its first line.
+void countOnce(bool again, int &counter)
+{
+    if (!again)
+        ++counter;
 }
 
 int columnIndex(const QStringList &columns, const QString &name)
@@ -56,17 +83,17 @@ CsvImportResult CsvImport::importFile(const QString &path)
         throw AppError(QStringLiteral("%1 はファイルではありません。%2").arg(path, nothing));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("%1: %2\n%3").arg(path, file.errorString(), nothing));
+        throw AppError(QStringLiteral("%1: %2\n%3").arg(path, ErrorText::ofText(file.errorString()), nothing));
     if (file.size() == 0)
         throw AppError(QStringLiteral("%1 は空です。%2").arg(path, nothing));
-    const CsvImportResult result = importFrom(file);
+    const CsvImportResult result = importFrom(file, QDir::toNativeSeparators(path));
     file.close();
     m_store.swh = m_loader.clause();
     m_loader.reload();
     return result;
 }
 
-CsvImportResult CsvImport::importFrom(QIODevice &in)
+CsvImportResult CsvImport::importFrom(QIODevice &in, const QString &name)
 {
     BusyScope busy(m_store.notifier());
     const QString clause = m_store.swh;
@@ -79,7 +106,9 @@ CsvImportResult CsvImport::importFrom(QIODevice &in)
     } catch (const AppError &e) {
         m_store.rollbackBatch();
         m_store.swh = clause;
-        throw AppError(QStringLiteral("CSVﾌｧｲﾙを読み込めませんでした。何も取り込んでいません。\n") + e.text());
+        const QString file = name.isEmpty() ? QString() : QStringLiteral(" %1 ").arg(name);
+        throw AppError(QStringLiteral("CSVﾌｧｲﾙ%1を読み込めませんでした。何も取り込んでいません。\n").arg(file)
+                       + e.text());
     } catch (...) {
         m_store.rollbackBatch();
         m_store.swh = clause;
@@ -100,6 +129,8 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
         reader.encoding() == Cp932Reader::Encoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("CP932");
 
     loadStoredDays();
+    m_seen.clear();
+    m_repeated.clear();
     qlonglong next = m_loader.nextNumber();
     QByteArray raw;
     QStringList values;
@@ -153,59 +184,80 @@ void CsvImport::importLine(qint64 line, QStringList &values, qlonglong &next, Cs
             throw lineError(
                 line, QStringLiteral("%1 の値 '%2' は ○、× か空でなければなりません").arg(field.pageName(), value));
     }
+    const QString &dateText = values.at(date);
+    // A date the file holds again is told once and counted by its first line.
+    const bool again = m_seen.contains(dateText);
+    m_seen.insert(dateText);
+    if (again && !m_repeated.contains(dateText)) {
+        m_repeated.insert(dateText);
+        listDay(result.repeated, result.firstRepeated, dateText);
+    }
 
-    // The insert checks every value as a save does; its literals are also
-    // what the stored day is compared with.
+    // The insert checks every value as a save does; its literals are what
+    // would be stored, and what the stored day is compared with.
     fillSlots(values, QString::number(next));
     m_store.swh.clear();
     m_store.ucSql(2);
     if (m_store.sqw.isEmpty())
         throw lineError(line, m_store.rejection());
     const QString insert = m_store.sqw;
-    QStringList literals;
-    for (int k = 0; k < m_columns.size(); ++k)
-        literals.append(m_store.sa(Store::FirstValueSlot + k));
+    QStringList stored;
+    bool cut = false;
+    for (int k = 0; k < m_columns.size(); ++k) {
+        stored.append(literalValue(m_store.sa(Store::FirstValueSlot + k)));
+        cut = cut || (m_store.dm().qst.at(k).isText() && stored.at(k) != values.at(k));
+    }
 
-    Tdm &dm = m_store.dm();
-    const auto storedDay = m_days.constFind(values.at(date));
+    const auto storedDay = m_days.constFind(dateText);
     if (storedDay == m_days.cend()) {
         m_store.sqw = insert;
         run(line);
+        Tdm &dm = m_store.dm();
         dm.open(dm.qq, QStringLiteral(" select last_insert_rowid() "));
-        m_days.insert(values.at(date), dm.qq.next() ? dm.qq.value(0).toLongLong() : 0);
+        m_days.insert(dateText, dm.qq.next() ? dm.qq.value(0).toLongLong() : 0);
         dm.qq.finish();
         ++next;
-        ++result.added;
+        countOnce(again, result.added);
+        if (cut)
+            listDay(result.cut, result.firstCut, dateText);
         return;
     }
-    dm.open(dm.qq, storedDayQuery(*storedDay, literals));
-    if (!dm.qq.next())
-        throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(values.at(date)));
-    const QString cnt = dm.qq.value(0).toString();
-    const bool empty = dm.qq.value(1).toBool();
-    const bool same = dm.qq.value(2).toBool();
-    dm.qq.finish();
+    const QStringList texts = m_store.recordTexts(*storedDay);
+    if (texts.size() != m_columns.size())
+        throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(dateText));
+    bool empty = true;
+    bool same = true;
+    const int number = columnIndex(m_columns, NumberColumn);
+    for (int k = 0; k < m_columns.size(); ++k) {
+        if (k == number || k == date)
+            continue;
+        empty = empty && texts.at(k).isEmpty();
+        same = same && alike(m_store.dm().qst.at(k), texts.at(k), stored.at(k));
+    }
 
     if (same) {
-        ++result.alike;
+        countOnce(again, result.alike);
     } else if (empty) {
-        fillSlots(values, cnt);
-        m_store.swh = QStringLiteral(" where cnt = ") + cnt;
+        // By the row found, never by its number: two records may share one.
+        fillSlots(values, texts.at(number));
+        m_store.swh = Store::rowClause(*storedDay);
         m_store.ucSql(3);
         if (m_store.sqw.isEmpty())
             throw lineError(line, m_store.rejection());
         run(line);
-        ++result.added;
-    } else {
-        ++result.differing;
-        if (result.firstDiffering.size() < ListedDates)
-            result.firstDiffering.append(values.at(date));
+        countOnce(again, result.added);
+        if (cut)
+            listDay(result.cut, result.firstCut, dateText);
+    } else if (!again) {
+        listDay(result.differing, result.firstDiffering, dateText);
     }
 }
 
 void CsvImport::run(qint64 line)
 {
-    if (!m_store.uexSql())
+    // Each statement writes exactly one record; any other count undoes the
+    // whole file.
+    if (!m_store.uexSql(1))
         throw lineError(line, m_store.lastError());
 }
 
@@ -216,25 +268,18 @@ void CsvImport::fillSlots(const QStringList &values, const QString &cnt)
         m_store.sa(Store::FirstValueSlot + k) = k == number ? cnt : values.at(k);
 }
 
-// The day's record, whether it holds no value at all, and whether it holds
-// exactly the line's values. "is" compares NULLs as equal and numbers by
+// A stored value and the file's value as it would be stored are alike when
+// the export writes them alike: text in its code page 932 form, numbers by
 // value, so a weight of 60 matches 60.0.
-QString CsvImport::storedDayQuery(qlonglong rowId, const QStringList &literals) const
+bool CsvImport::alike(const DictColumn &column, const QString &stored, const QString &incoming)
 {
-    const int number = columnIndex(m_columns, NumberColumn);
-    const int date = columnIndex(m_columns, DateColumn);
-    QString empty;
-    QString same;
-    for (int k = 0; k < m_columns.size(); ++k) {
-        if (k == number || k == date)
-            continue;
-        const QString glue = empty.isEmpty() ? QString() : QStringLiteral(" and ");
-        empty += glue + m_columns.at(k) + QStringLiteral(" is NULL");
-        same += glue + m_columns.at(k) + QStringLiteral(" is ") + literals.at(k);
-    }
-    return QStringLiteral(" select ") + m_columns.at(number) + QStringLiteral(", (") + empty + QStringLiteral("), (")
-        + same + QStringLiteral(") from ") + RecordTable + QStringLiteral(" where rowid = ") + QString::number(rowId)
-        + QLatin1Char(' ');
+    if (column.isText())
+        return stored == incoming || m_form.of(stored) == m_form.of(incoming);
+    bool storedNumber = false;
+    bool incomingNumber = false;
+    const double a = stored.toDouble(&storedNumber);
+    const double b = incoming.toDouble(&incomingNumber);
+    return storedNumber && incomingNumber ? a == b : stored == incoming;
 }
 
 // Each stored date with the row of its first record by number, so a line

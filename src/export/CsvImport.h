@@ -1,10 +1,14 @@
 #pragma once
+#include "export/Cp932Form.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 class QIODevice;
 class Cp932Reader;
+struct DictColumn;
 class RecordLoader;
 class Store;
 
@@ -16,11 +20,16 @@ struct CsvImportResult
     int differing = 0; // days the log holds with other values: the log's are kept
     QStringList firstDiffering; // the first five of those dates
     int samples = 0; // sample lines skipped
+    int cut = 0; // days written with a text cut to its column's length
+    QStringList firstCut; // the first five of those dates
+    int repeated = 0; // dates the file holds more than once, counted by their first line
+    QStringList firstRepeated; // the first five of those dates
 };
 
 // Reads a CSV file as the export writes it back into the record table,
 // merging by date: a new day becomes a new record, a day that holds only
-// its date takes the file's values, any other day is left as it is. Every
+// its date takes the file's values (written to its own row, whatever its
+// record number), any other day is left as it is. Every
 // line is checked as a save checks the page, through the statement
 // builder, and the whole file is one transaction: the first bad line
 // throws AppError naming it, and nothing at all is imported.
@@ -34,19 +43,23 @@ public:
     // Imports the file, then reloads the record list with the clause it
     // shows, so a print range stays in force.
     CsvImportResult importFile(const QString &path);
-    // The same from an open, seekable device, without the reload.
-    CsvImportResult importFrom(QIODevice &in);
+    // The same from an open, seekable device, without the reload; a failure
+    // names the file by the name given.
+    CsvImportResult importFrom(QIODevice &in, const QString &name = QString());
 
 private:
     void importLines(Cp932Reader &reader, CsvImportResult &result);
     void importLine(qint64 line, QStringList &values, qlonglong &next, CsvImportResult &result);
     void run(qint64 line);
     void fillSlots(const QStringList &values, const QString &cnt);
-    QString storedDayQuery(qlonglong rowId, const QStringList &literals) const;
+    bool alike(const DictColumn &column, const QString &stored, const QString &incoming);
     void loadStoredDays();
 
     Store &m_store;
     RecordLoader &m_loader;
     QStringList m_columns; // the record table's columns in dictionary order
     QHash<QString, qlonglong> m_days; // date text -> rowid of its first record
+    QSet<QString> m_seen; // dates of the file's lines so far
+    QSet<QString> m_repeated; // dates already listed as repeated
+    Cp932Form m_form;
 };

@@ -1,11 +1,16 @@
 #include "store/DailyBackup.h"
 
 #include "core/AppError.h"
+#include "core/AtomicFile.h"
+#include "core/ErrorText.h"
+#include "core/PrivateFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -26,9 +31,14 @@ QString failure(const QString &reason)
     return QStringLiteral("記録のバックアップを取れませんでした（%1）").arg(reason);
 }
 
-QString failure(const char *reason)
+QString failure(sqlite3 *db)
 {
-    return failure(QString::fromUtf8(reason));
+    return failure(ErrorText::ofSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+QString failure(int resultCode)
+{
+    return failure(ErrorText::ofSqlite(resultCode, QString::fromUtf8(sqlite3_errstr(resultCode))));
 }
 
 // Opens a file that must exist (the log) or may be made (the copy).
@@ -38,8 +48,8 @@ Database openDatabase(const QString &path, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     Database owned(db);
     if (rc != SQLITE_OK)
-        throw AppError(failure(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errstr(rc)))));
+        throw AppError(failure(QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(path), ErrorText::ofSqlite(rc, QString::fromUtf8(sqlite3_errstr(rc))))));
     return owned;
 }
 
@@ -48,7 +58,7 @@ void syncFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const QString reason = qt_error_string(errno);
+    const QString reason = ErrorText::ofErrno(errno);
     if (fd >= 0)
         ::close(fd);
     if (!synced) {
@@ -76,17 +86,57 @@ QString DailyBackup::copyPath(const QDate &day) const
                                    + QLatin1Char('.') + log.suffix());
 }
 
+QString DailyBackup::writtenList() const
+{
+    return QDir(folder()).filePath(QFileInfo(m_log).completeBaseName() + QStringLiteral("-written.txt"));
+}
+
 bool DailyBackup::run(const QDate &day)
 {
     const QString target = copyPath(day);
-    if (!QFileInfo::exists(m_log) || QFileInfo::exists(target))
+    if (!QFileInfo::exists(m_log))
         return false;
-    if (!QDir().mkpath(folder()))
-        throw AppError(
-            QStringLiteral("バックアップ用のフォルダ %1 を作れません").arg(QDir::toNativeSeparators(folder())));
+    const QFileInfo taken(target);
+    if (taken.exists() || taken.isSymLink()) {
+        if (!taken.isFile())
+            throw AppError(QStringLiteral("%1 がファイルではないため、今日のバックアップを取れませんでした")
+                               .arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    {
+        const PrivateFiles privateFiles;
+        if (!QDir().mkpath(folder()))
+            throw AppError(
+                QStringLiteral("バックアップ用のフォルダ %1 を作れません").arg(QDir::toNativeSeparators(folder())));
+    }
+    dropUnfinished();
     copy(target);
-    dropOld();
+    QStringList written = readWritten();
+    const QString name = QFileInfo(target).fileName();
+    written.removeAll(name);
+    written.append(name);
+    dropOld(written);
     return true;
+}
+
+bool DailyBackup::isCopyName(const QString &name) const
+{
+    const QFileInfo log(m_log);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(log.completeBaseName())
+                                            + QStringLiteral("-\\d{8}\\.") + QRegularExpression::escape(log.suffix())));
+    return pattern.match(name).hasMatch();
+}
+
+// What a kill left on any day: it is never a copy, and would stay forever.
+void DailyBackup::dropUnfinished() const
+{
+    QDir dir(folder());
+    const QString part = QStringLiteral(".part");
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.endsWith(part) && isCopyName(name.chopped(part.size())))
+            dir.remove(name);
+    }
 }
 
 void DailyBackup::copy(const QString &target) const
@@ -98,50 +148,82 @@ void DailyBackup::copy(const QString &target) const
         // first, as the program's own connection would do; the log is
         // never created here.
         Database source = openDatabase(m_log, SQLITE_OPEN_READWRITE);
-        Database copyDb = openDatabase(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Database copyDb = [&part] {
+            const PrivateFiles privateFiles;
+            return openDatabase(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        }();
         // The copy is a new file that is dropped when anything fails: no
         // journal and no sync of SQLite's own; one sync of the whole file
         // before it takes its name.
         if (sqlite3_exec(copyDb.get(), "pragma journal_mode = off; pragma synchronous = off", nullptr, nullptr, nullptr)
             != SQLITE_OK)
-            throw AppError(failure(sqlite3_errmsg(copyDb.get())));
+            throw AppError(failure(copyDb.get()));
         sqlite3_backup *backup = sqlite3_backup_init(copyDb.get(), "main", source.get(), "main");
         if (!backup)
-            throw AppError(failure(sqlite3_errmsg(copyDb.get())));
+            throw AppError(failure(copyDb.get()));
         const int stepped = sqlite3_backup_step(backup, -1);
         const int finished = sqlite3_backup_finish(backup);
         if (stepped != SQLITE_DONE)
-            throw AppError(failure(sqlite3_errstr(stepped)));
+            throw AppError(failure(stepped));
         if (finished != SQLITE_OK)
-            throw AppError(failure(sqlite3_errmsg(copyDb.get())));
+            throw AppError(failure(copyDb.get()));
         const int closed = sqlite3_close(copyDb.release());
         if (closed != SQLITE_OK)
-            throw AppError(failure(sqlite3_errstr(closed)));
+            throw AppError(failure(closed));
     } catch (...) {
         QFile::remove(part);
         throw;
     }
     syncFile(part);
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = qt_error_string(errno);
+        const QString reason = ErrorText::ofErrno(errno);
         QFile::remove(part);
         throw AppError(failure(reason));
     }
 }
 
-void DailyBackup::dropOld() const
+// A list that cannot be read counts as empty: every copy is then as old
+// as its file's time says.
+QStringList DailyBackup::readWritten() const
 {
-    const QFileInfo log(m_log);
-    const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(log.completeBaseName())
-                                                                      + QStringLiteral("-\\d{8}\\.")
-                                                                      + QRegularExpression::escape(log.suffix())));
+    QFile list(writtenList());
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void DailyBackup::dropOld(QStringList written) const
+{
     QDir dir(folder());
-    // yyyyMMdd names sort in time order.
-    QStringList copies = dir.entryList(QDir::Files, QDir::Name);
-    copies.removeIf([&name](const QString &file) { return !name.match(file).hasMatch(); });
-    for (qsizetype i = 0; i + Kept < copies.size(); ++i) {
-        if (!dir.remove(copies.at(i)))
-            throw AppError(QStringLiteral("古いバックアップ %1 を消せません")
-                               .arg(QDir::toNativeSeparators(dir.filePath(copies.at(i)))));
+    QFileInfoList unlisted;
+    QStringList present;
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files)) {
+        if (!isCopyName(file.fileName()))
+            continue;
+        present.append(file.fileName());
+        if (!written.contains(file.fileName()))
+            unlisted.append(file);
     }
+    written.removeIf([&present](const QString &name) { return !present.contains(name); });
+    std::sort(unlisted.begin(), unlisted.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime timeA = a.lastModified();
+        const QDateTime timeB = b.lastModified();
+        return timeA != timeB ? timeA < timeB : a.fileName() < b.fileName();
+    });
+    QStringList oldestFirst;
+    for (const QFileInfo &file : std::as_const(unlisted))
+        oldestFirst.append(file.fileName());
+    oldestFirst += written;
+    for (qsizetype i = 0; i + Kept < oldestFirst.size(); ++i) {
+        if (!dir.remove(oldestFirst.at(i)))
+            throw AppError(QStringLiteral("古いバックアップ %1 を消せません")
+                               .arg(QDir::toNativeSeparators(dir.filePath(oldestFirst.at(i)))));
+        written.removeAll(oldestFirst.at(i));
+    }
+    AtomicFile list(writtenList());
+    list.open();
+    const QByteArray text = written.join(QLatin1Char('\n')).toUtf8() + '\n';
+    // A failed write leaves the device's error, which the commit reports.
+    list.device().write(text);
+    list.commit();
 }

@@ -1,11 +1,18 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The day's first start copies the log, through SQLite's online backup, to
 // backup/SQDB-yyyyMMdd.DB beside it and keeps the newest copies. A copy is
 // a whole, consistent database: it is written under a temporary name and
 // takes its own name only when complete. The log is only read.
+//
+// "Newest" is the order in which the copies were written, kept in a list
+// beside them, never the date in their names: a clock that ran ahead and
+// came back names copies in the future, and those must not outrank the
+// copy just made. Copies the list does not know count as older than all
+// it knows. Anything else in the folder is left alone.
 class DailyBackup
 {
 public:
@@ -15,14 +22,20 @@ public:
 
     QString folder() const;
     QString copyPath(const QDate &day) const;
+    // The list of copies in the order they were written, oldest first.
+    QString writtenList() const;
 
     // Copies unless the day's copy is there already or there is no log yet;
-    // true when it copied. Throws AppError with what failed.
+    // true when it copied. Throws AppError with what failed, and when the
+    // day's name is taken by something that is not a file.
     bool run(const QDate &day);
 
 private:
+    bool isCopyName(const QString &name) const;
+    void dropUnfinished() const;
     void copy(const QString &target) const;
-    void dropOld() const;
+    QStringList readWritten() const;
+    void dropOld(QStringList written) const;
 
     QString m_log;
 };

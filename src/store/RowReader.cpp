@@ -1,6 +1,7 @@
 #include "store/RowReader.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -28,7 +29,8 @@ RowReader::RowReader(const QSqlDatabase &db, const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString error =
+            ErrorText::ofSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_finalize(m_statement);
         throw AppError(error);
     }
@@ -45,7 +47,7 @@ void RowReader::bindText(int parameter, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw AppError(ErrorText::ofSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 int RowReader::columnCount() const
@@ -64,7 +66,7 @@ bool RowReader::next()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw AppError(ErrorText::ofSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))));
     return false;
 }
 

@@ -1,9 +1,11 @@
 #include "store/Store.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
 #include "core/Notifier.h"
 #include "core/ValueRanges.h"
 #include "store/RecordFields.h"
+#include "store/RowReader.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -262,46 +264,84 @@ bool Store::uexSql(int expectedRows)
         QSqlQuery query(db);
         const bool ok = query.exec(sqw);
         if (!ok)
-            m_lastError = query.lastError().text();
+            m_lastError = Tdm::reason(query.lastError());
+        const int changed = query.numRowsAffected();
         query.finish();
-        return ok;
+        return ok && changedAsExpected(changed, expectedRows);
     }
     // Each changing statement is its own transaction: all of it or none.
     if (!db.transaction()) {
-        m_lastError = db.lastError().text();
+        m_lastError = Tdm::reason(db.lastError());
         return false;
     }
     QSqlQuery query(db);
     if (!query.exec(sqw)) {
-        m_lastError = query.lastError().text();
+        m_lastError = Tdm::reason(query.lastError());
         query.finish();
         db.rollback();
         return false;
     }
     const int changed = query.numRowsAffected();
     query.finish();
-    if (expectedRows >= 0 && changed != expectedRows) {
-        // A record removed or renumbered from outside, or two records under
-        // one number: nothing of the statement may stay.
-        m_lastError = changed == 0 ? QStringLiteral(
-                          "書き換える記録が見つかりません。ほかのプログラムが消したか、番号を変えた可能性があります。")
-                                   : QStringLiteral("同じ記録番号の記録が %1 件あります。").arg(changed);
+    if (!changedAsExpected(changed, expectedRows)) {
         db.rollback();
         return false;
     }
     if (!db.commit()) {
-        m_lastError = db.lastError().text();
+        m_lastError = Tdm::reason(db.lastError());
         db.rollback();
         return false;
     }
     return true;
 }
 
+// A record removed or renumbered from outside, or two records under one
+// number: nothing of the statement may stay.
+bool Store::changedAsExpected(int changed, int expectedRows)
+{
+    if (expectedRows < 0 || changed == expectedRows)
+        return true;
+    m_lastError = changed == 0
+        ? QStringLiteral("書き換える記録が見つかりません。ほかのプログラムが消したか、番号を変えた可能性があります。")
+        : QStringLiteral("同じ記録番号の記録が %1 件あります。").arg(changed);
+    return false;
+}
+
+QString Store::rowClause(qlonglong rowId)
+{
+    return QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
+}
+
+QStringList Store::recordTexts(qlonglong rowId)
+{
+    const QString statement = sqw;
+    const QString clause = swh;
+    swh = rowClause(rowId);
+    // The dictionary rows as last read: a caller going through many rows
+    // does not read them again for each.
+    if (m_dm.qst.isEmpty())
+        uqTst(1);
+    assembleSelect();
+    RowReader row(m_dm.csq(), sqw);
+    sqw = statement;
+    swh = clause;
+    QStringList texts;
+    if (!row.next())
+        return texts;
+    QByteArray bytes;
+    for (int k = 0; k < row.columnCount(); ++k) {
+        bytes.clear();
+        row.appendText(k, bytes);
+        texts.append(QString::fromUtf8(bytes));
+    }
+    return texts;
+}
+
 void Store::beginBatch()
 {
     QSqlDatabase db = m_dm.csq();
     if (!db.transaction())
-        throw AppError(db.lastError().text());
+        throw AppError(Tdm::reason(db.lastError()));
     m_batch = true;
 }
 
@@ -310,7 +350,7 @@ void Store::commitBatch()
     QSqlDatabase db = m_dm.csq();
     m_batch = false;
     if (!db.commit()) {
-        const QString error = db.lastError().text();
+        const QString error = Tdm::reason(db.lastError());
         db.rollback();
         throw AppError(error);
     }
@@ -370,7 +410,7 @@ void Store::openColumnRows()
         m_dm.qst.append(column);
     }
     if (query.lastError().isValid())
-        throw AppError(query.lastError().text());
+        throw AppError(Tdm::reason(query.lastError()));
 }
 
 void Store::ucSql(int id)
@@ -403,6 +443,11 @@ void Store::ucSql(int id)
 void Store::buildSelect()
 {
     uqTst(1);
+    assembleSelect();
+}
+
+void Store::assembleSelect()
+{
     const auto &columns = m_dm.qst;
     sqw = QStringLiteral(" select ");
     for (int k = 0; k < columns.size(); ++k) {
@@ -603,7 +648,7 @@ void Store::provisionDictionary()
     initStoreResources();
     QFile seed(QStringLiteral(":/store/dictionary.sql"));
     if (!seed.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AppError(QStringLiteral("dictionary seed: %1").arg(seed.errorString()));
+        throw AppError(QStringLiteral("辞書の雛形を読めません: %1").arg(ErrorText::ofText(seed.errorString())));
     QString statement;
     QStringList statements;
     for (const QString &line : QString::fromUtf8(seed.readAll()).split(QLatin1Char('\n'))) {
@@ -618,10 +663,10 @@ void Store::provisionDictionary()
 
     QSqlDatabase db = m_dm.csq();
     if (!db.transaction())
-        throw AppError(db.lastError().text());
+        throw AppError(Tdm::reason(db.lastError()));
     for (const QString &sql : std::as_const(statements)) {
         if (!query.exec(sql)) {
-            const QString error = query.lastError().text();
+            const QString error = Tdm::reason(query.lastError());
             query.finish();
             db.rollback();
             throw AppError(error);
@@ -629,7 +674,7 @@ void Store::provisionDictionary()
     }
     query.finish();
     if (!db.commit()) {
-        const QString error = db.lastError().text();
+        const QString error = Tdm::reason(db.lastError());
         db.rollback();
         throw AppError(error);
     }

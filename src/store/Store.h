@@ -2,6 +2,7 @@
 #include "store/Tdm.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class Notifier;
@@ -40,7 +41,8 @@ public:
     // 3 create when missing, 5 write the sample row.
     void uqCtbl(int id);
     // Runs sqw as one transaction. With expectedRows set, a statement that
-    // changes another number of rows is rolled back and fails too.
+    // changes another number of rows is rolled back and fails too (in a
+    // batch it fails, and the batch's owner rolls back).
     bool uexSql(int expectedRows = -1);
     // Reads the dictionary rows of the table stnm (id 1).
     void uqTst(int id);
@@ -68,6 +70,13 @@ public:
     static QString numberIs(const QString &number);
     // The date text form a range takes: yyyy/MM/dd in ASCII digits.
     static bool isDateText(QStringView text);
+    // The clause that picks one row of a table by its rowid, whatever its
+    // record number says.
+    static QString rowClause(qlonglong rowId);
+    // The row of the current table (stnm) as the export writes its values,
+    // one text per column of the dictionary rows last read (dm().qst);
+    // empty when the row is not there. Leaves sqw and swh as they were.
+    QStringList recordTexts(qlonglong rowId);
 
     // From beginBatch() to commitBatch() the executor runs each statement
     // without committing it, so the whole batch is one transaction;
@@ -91,7 +100,10 @@ private:
     void openColumnRows();
     void provisionDictionary();
 
+    bool changedAsExpected(int changed, int expectedRows);
+
     void buildSelect();
+    void assembleSelect();
     void buildInsert();
     void buildUpdate();
     void buildCreate();

@@ -1,9 +1,10 @@
 #include "store/Tdm.h"
 
 #include "core/AppError.h"
+#include "core/ErrorText.h"
+#include "core/PrivateFiles.h"
 
 #include <QAtomicInt>
-#include <QSqlError>
 
 namespace {
 QString nextConnectionName()
@@ -29,10 +30,12 @@ void Tdm::connect(const QString &fileName)
 {
     QSqlDatabase db = csq();
     if (!db.isValid())
-        throw AppError(QStringLiteral("QSQLITE driver not loaded"));
+        throw AppError(QStringLiteral("SQLite のドライバを読み込めません（QSQLITE driver not loaded）"));
     db.setDatabaseName(fileName);
+    // SQLite makes a new log here, and its journal later with the log's mode.
+    const PrivateFiles privateFiles;
     if (!db.open())
-        throw AppError(db.lastError().text());
+        throw AppError(reason(db.lastError()));
     qq = QSqlQuery(db);
     qw = QSqlQuery(db);
 }
@@ -56,5 +59,12 @@ void Tdm::open(QSqlQuery &query, const QString &sql)
 {
     query.finish();
     if (!query.exec(sql))
-        throw AppError(query.lastError().text());
+        throw AppError(reason(query.lastError()));
+}
+
+QString Tdm::reason(const QSqlError &error)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known);
+    return known ? ErrorText::ofSqlite(code, error.text()) : ErrorText::ofText(error.text());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -32,8 +33,12 @@ public:
     QSqlDatabase csq() const;
 
     // Close the query, set its statement, run it; a failure throws AppError
-    // with the driver's text.
+    // with the reason.
     void open(QSqlQuery &query, const QString &sql);
+
+    // Why a statement or a transaction failed, in Japanese, from SQLite's
+    // result code, the driver's text after it.
+    static QString reason(const QSqlError &error);
 
     QSqlQuery qq; // scratch: dictionary table lookup, maximum record number
     QSqlQuery qw; // work: existence and row checks

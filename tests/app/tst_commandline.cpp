@@ -62,6 +62,11 @@ void TestCommandLine::cases_data()
                                     << QStringLiteral("余分な引数です: SQDB.DB") << none;
     QTest::newRow("--dir without a path")
         << none << QStringList{"--dir"} << false << 2 << QString() << QStringLiteral("--dir には PATH") << none;
+    QTest::newRow("--dir followed by an option") << none << QStringList{"--dir", "--where"} << false << 2 << QString()
+                                                 << QStringLiteral("--dir には PATH") << none;
+    QTest::newRow("--dir= takes a leading -")
+        << none << QStringList{"--dir=-x"} << true << 0 << QStringLiteral("started") << QString()
+        << QStringList{"-x", "-x/" + log};
     QTest::newRow("switch with a value") << none << QStringList{"--version=2"} << false << 2 << QString()
                                          << QStringLiteral("--version は値を取りません") << none;
     QTest::newRow("--dir is a file") << QStringList{"afile"} << QStringList{"--dir", "afile"} << false << 1 << QString()

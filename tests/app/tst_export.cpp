@@ -23,6 +23,7 @@ class TestExport : public QObject
 private slots:
     void accessKeyExportsOnlyOnItsPage();
     void exportLeavesTheListAndGridsAlone();
+    void filesAreTheUsersAlone();
 };
 
 void TestExport::accessKeyExportsOnlyOnItsPage()
@@ -73,6 +74,28 @@ void TestExport::exportLeavesTheListAndGridsAlone()
     QFile csv(CsvFile);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().count("\r\n"), 4);
+}
+
+// A new CSV and its folders are the user's alone; a CSV that is there keeps
+// the mode its user gave it.
+void TestExport::filesAreTheUsersAlone()
+{
+    const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const auto folder = userOnly | QFile::ExeOwner | QFile::ExeUser;
+    const auto shared = userOnly | QFile::ReadGroup;
+    WindowHarness h;
+    h.start();
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
+    for (const auto mode : {userOnly, shared}) {
+        h.focus("p01b01B");
+        h.keyToFocused(Qt::Key_Return);
+        QTRY_COMPARE(h.modals().count(), 2);
+        h.modals().clear();
+        QCOMPARE(QFile::permissions(CsvFile), mode);
+        QCOMPARE(QFile::permissions(QStringLiteral("血圧")), folder);
+        QCOMPARE(QFile::permissions(QStringLiteral("血圧/CSV")), folder);
+        QVERIFY(QFile::setPermissions(CsvFile, shared));
+    }
 }
 
 QTEST_MAIN(TestExport)

@@ -91,6 +91,7 @@ private slots:
     void newDaysShowInBothGrids();
     void badLineImportsNothing();
     void tenYearsRoundTrip();
+    void oddFileChangesExactlyAsTold();
 };
 
 void TestImport::accessKeyReadsOnlyOnItsPage()
@@ -301,6 +302,40 @@ void TestImport::tenYearsRoundTrip()
     QVERIFY(expected.size() > 2);
     expected.move(expected.size() - 2, 1);
     QCOMPARE(actual, expected);
+}
+
+// A log with two records under one number, read from a file saved with
+// CR alone, with a memo too long and a date twice: the one empty day is
+// filled, and the message names what changed on the way in.
+void TestImport::oddFileChangesExactlyAsTold()
+{
+    WindowHarness h;
+    h.seed({QStringLiteral("1|記入例"), QStringLiteral("2|2024/05/08|120"), QStringLiteral("2|2024/05/09")});
+    h.start();
+    FakeChooser chooser;
+    chooser.install(h);
+    chooser.answer = h.dir().file(QStringLiteral("edited.csv"));
+    const QString memo = QString(201, u'長');
+    writeFile(chooser.answer,
+              cp932({line(QStringLiteral("2024/05/09"), {QStringLiteral("130")}),
+                     line(QStringLiteral("2024/05/11"), {QStringLiteral("131")}) + memo,
+                     line(QStringLiteral("2024/05/12")), line(QStringLiteral("2024/05/12"), {QStringLiteral("132")})})
+                  .replace("\r\n", "\r"));
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(h.modals().count(), 1);
+    QCOMPARE(h.modals().texts().at(0),
+             QStringLiteral("CSVﾌｧｲﾙ読込終了\n追加した日: 3\n同じ内容で既にあった日: 0\n"
+                            "内容が違うため記録を残した日: 0\n飛ばした記入例の行: 0\n"
+                            "長すぎる文字を切り詰めて取り込んだ日: 1 (2024/05/11)\n"
+                            "ファイルに2回以上あった日 (最初の行で数えました): 1 (2024/05/12)"));
+    const QStringList rows = h.storedRows();
+    QVERIFY(rows.contains(WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=120"))));
+    QVERIFY(rows.contains(WindowHarness::row(2, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=130"))));
+    QCOMPARE(h.storedRow(4),
+             WindowHarness::row(4, QStringLiteral("2024/05/11"), QStringLiteral("KA1H=131 MEM=") + memo.left(200)));
+    QCOMPARE(h.storedRow(5), WindowHarness::row(5, QStringLiteral("2024/05/12"), QStringLiteral("KA1H=132")));
+    QCOMPARE(rows.size(), 6);
 }
 
 QTEST_MAIN(TestImport)

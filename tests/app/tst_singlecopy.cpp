@@ -44,6 +44,8 @@ private slots:
     void secondCopyTellsAndTouchesNothing();
     void lockOfKilledCopyIsTakenOver();
     void lockIsReleasedAtExit();
+    void lockFilesOfEachKind_data();
+    void lockFilesOfEachKind();
 };
 
 void TestSingleCopy::secondCopyTellsAndTouchesNothing()
@@ -90,6 +92,64 @@ void TestSingleCopy::lockIsReleasedAtExit()
         QCOMPARE(run.out(), QStringLiteral("started\n"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("SQDB.DB.lock"))));
     }
+}
+
+void TestSingleCopy::lockFilesOfEachKind_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // the lock file's bytes; "<dir>" makes a folder
+    QTest::addColumn<QString>("answer"); // to a question
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("told"); // what the one message must name; empty: no message
+    QTest::addColumn<bool>("starts");
+
+    const QByteArray other = "4242\nBPLG\nold-pc\n";
+    const QStringList otherTold = {"old-pc", "SQDB.DB.lock", "開かれている可能性"};
+    QTest::newRow("empty: taken over") << QByteArray() << QString() << 0 << QStringList() << true;
+    QTest::newRow("text that is no lock: taken over")
+        << QByteArray("not a lock\n") << QString() << 0 << QStringList() << true;
+    QTest::newRow("a folder in its place: told, starts without")
+        << QByteArray("<dir>") << QString() << 0 << QStringList{"SQDB.DB.lock", "ファイルではない"} << true;
+    QTest::newRow("another computer's, いいえ by default") << other << QString() << 1 << otherTold << false;
+    QTest::newRow("another computer's, はい starts") << other << QStringLiteral("yes") << 0 << otherTold << true;
+}
+
+void TestSingleCopy::lockFilesOfEachKind()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(QString, answer);
+    QFETCH(int, status);
+    QFETCH(QStringList, told);
+    QFETCH(bool, starts);
+
+    QTemporaryDir dir;
+    {
+        ProgramRun first(Program, {}, dir.path(), seam("exit", "2024-05-10"));
+        QVERIFY(first.finish());
+    }
+    const QString path = dir.filePath(QStringLiteral("SQDB.DB.lock"));
+    if (lock == "<dir>") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(lock), lock.size());
+    }
+    const QStringList before = snapshot(dir.path());
+    QMap<QString, QString> environment = seam("exit", "2024-05-11");
+    environment.insert(QStringLiteral("BPLG_TEST_ANSWER"), answer);
+    ProgramRun next(Program, {}, dir.path(), environment);
+    QVERIFY(next.finish());
+    QCOMPARE(next.status(), status);
+    const QString out = next.out();
+    QCOMPARE(out.count(QStringLiteral("message: ")), told.isEmpty() ? 0 : 1);
+    for (const QString &name : told)
+        QVERIFY2(out.contains(name), qPrintable(out));
+    QCOMPARE(out.endsWith(QStringLiteral("started\n")), starts);
+    // Refused, nothing is touched; a start takes its backup only with the lock.
+    if (!starts)
+        QCOMPARE(snapshot(dir.path()), before);
+    const bool locked = lock != "<dir>";
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("backup/SQDB-20240511.DB"))), starts && locked);
 }
 
 QTEST_GUILESS_MAIN(TestSingleCopy)

@@ -2,6 +2,7 @@
 #include "ProgramRun.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 namespace {
 
 const QString Program = QStringLiteral(BPLG_PROGRAM);
+constexpr int DailyBackupKept = 14;
 
 // Starts the program in the directory on the day and lets it end after
 // its start-up; its stdout.
@@ -25,7 +27,7 @@ QString startOn(const QString &dir, const char *today)
 
 QStringList copies(const QString &dir)
 {
-    return QDir(dir + QStringLiteral("/backup")).entryList(QDir::Files, QDir::Name);
+    return QDir(dir + QStringLiteral("/backup")).entryList({QStringLiteral("*.DB")}, QDir::Files, QDir::Name);
 }
 
 QByteArray hashOf(const QString &path)
@@ -43,6 +45,9 @@ class TestStartBackup : public QObject
 private slots:
     void firstStartOfTheDayOnly();
     void failedBackupIsToldOnceAndTheStartGoesOn();
+    void newestWrittenAreKeptWhateverTheClockSaid();
+    void dayNameTakenByAFolderIsTold();
+    void filesAreTheUsersAlone();
 };
 
 void TestStartBackup::firstStartOfTheDayOnly()
@@ -83,6 +88,85 @@ void TestStartBackup::failedBackupIsToldOnceAndTheStartGoesOn()
                      dir.path());
     QVERIFY(check.finish());
     QCOMPARE(check.out(), QStringLiteral("記入例\n2024/05/10\n2024/05/11\n"));
+}
+
+// The clock ran ahead and came back; a stray copy far in the future; what
+// a kill left on another day; files that are no copies.
+void TestStartBackup::newestWrittenAreKeptWhateverTheClockSaid()
+{
+    QTemporaryDir dir;
+    QCOMPARE(startOn(dir.path(), "2024-05-01"), QStringLiteral("started\n"));
+    const QDir backup(dir.filePath(QStringLiteral("backup")));
+    QVERIFY(backup.mkpath(QStringLiteral(".")));
+    for (const char *name : {"SQDB-20991231.DB", "SQDB-20240401.DB.part", "notes.txt", "SQDB-2024.DB"}) {
+        QFile file(backup.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList ahead;
+    for (int day = 1; day <= DailyBackupKept; ++day) {
+        const QByteArray today = QDate(2025, 6, day).toString(Qt::ISODate).toLatin1();
+        QCOMPARE(startOn(dir.path(), today.constData()), QStringLiteral("started\n"));
+        ahead << QStringLiteral("SQDB-%1.DB").arg(QDate(2025, 6, day).toString(QStringLiteral("yyyyMMdd")));
+    }
+    const QStringList others = {"SQDB-2024.DB"};
+    QStringList expected = ahead + others;
+    expected.sort();
+    QCOMPARE(copies(dir.path()), expected);
+
+    // Back to the right date: each start keeps its own copy and drops the
+    // oldest written, not the lowest name.
+    QCOMPARE(startOn(dir.path(), "2024-05-02"), QStringLiteral("started\n"));
+    QCOMPARE(startOn(dir.path(), "2024-05-03"), QStringLiteral("started\n"));
+    expected = QStringList{"SQDB-20240502.DB", "SQDB-20240503.DB"} + ahead.mid(2) + others;
+    expected.sort();
+    QCOMPARE(copies(dir.path()), expected);
+    QVERIFY(QFile::exists(backup.filePath(QStringLiteral("notes.txt"))));
+    QVERIFY(!QFile::exists(backup.filePath(QStringLiteral("SQDB-20240401.DB.part"))));
+}
+
+void TestStartBackup::dayNameTakenByAFolderIsTold()
+{
+    QTemporaryDir dir;
+    QCOMPARE(startOn(dir.path(), "2024-05-10"), QStringLiteral("started\n"));
+    const QString taken = dir.filePath(QStringLiteral("backup/SQDB-20240511.DB"));
+    QVERIFY(QDir().mkpath(taken));
+    // Told at each start that cannot copy, once, and the start goes on.
+    for (int start = 0; start < 2; ++start) {
+        const QStringList lines = startOn(dir.path(), "2024-05-11").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("message: ") + taken), qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), QStringLiteral("started"));
+    }
+    QVERIFY(QFileInfo(taken).isDir());
+}
+
+// What a start makes holds health records: the user's alone. A log that is
+// there keeps its mode.
+void TestStartBackup::filesAreTheUsersAlone()
+{
+    const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const auto folder = userOnly | QFile::ExeOwner | QFile::ExeUser;
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("made/SQDB.DB"));
+    {
+        ProgramRun first(Program, {QStringLiteral("--dir"), QStringLiteral("made")}, dir.path(),
+                         {{QStringLiteral("BPLG_TEST_START"), QStringLiteral("stay")},
+                          {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-10")}});
+        QVERIFY(first.waitForLine(QStringLiteral("started")));
+        QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("made"))), folder);
+        QCOMPARE(QFile::permissions(log), userOnly);
+        QCOMPARE(QFile::permissions(log + QStringLiteral(".lock")), userOnly);
+        first.kill();
+    }
+    QVERIFY(QFile::setPermissions(log, userOnly | QFile::ReadGroup | QFile::ReadOther));
+    ProgramRun next(Program, {QStringLiteral("--dir=made")}, dir.path(),
+                    {{QStringLiteral("BPLG_TEST_START"), QStringLiteral("exit")},
+                     {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-11")}});
+    QVERIFY(next.finish());
+    QCOMPARE(next.out(), QStringLiteral("started\n"));
+    QCOMPARE(QFile::permissions(log), userOnly | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("made/backup"))), folder);
+    QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("made/backup/SQDB-20240511.DB"))), userOnly);
 }
 
 QTEST_GUILESS_MAIN(TestStartBackup)

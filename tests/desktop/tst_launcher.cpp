@@ -115,6 +115,10 @@ void TestLauncher::firstStartPreparesTheDataDirectory()
     QCOMPARE(run.out(), QStringLiteral("started\n"));
     QCOMPARE(QDir(directory).entryList(QDir::Files, QDir::Name), QStringList({"SQDB.DB", "bppr.fr3"}));
     QCOMPARE(bytes(directory + QStringLiteral("/bppr.fr3")), bytes(QStringLiteral(BPLG_DATA_DIR "/bppr.fr3")));
+    // The folder and the log hold health records: the user's alone.
+    const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFileInfo(directory).permissions(), userOnly | QFile::ExeOwner | QFile::ExeUser);
+    QCOMPARE(QFileInfo(directory + QStringLiteral("/SQDB.DB")).permissions(), userOnly);
     // Nothing in the directory it was started from.
     QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList());
 }

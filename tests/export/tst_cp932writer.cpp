@@ -99,7 +99,7 @@ void TestCp932Writer::writeFailure_data()
 
     QTest::newRow("closed buffer") << Target::ClosedBuffer << QString();
     QTest::newRow("read-only file") << Target::ReadOnlyFile << QString();
-    QTest::newRow("full device") << Target::FullDevice << QStringLiteral("No space left on device");
+    QTest::newRow("full device") << Target::FullDevice << QStringLiteral("ディスクがいっぱいです");
 }
 
 void TestCp932Writer::writeFailure()
@@ -139,7 +139,8 @@ void TestCp932Writer::writeFailure()
         thrown = e.text();
     }
     QVERIFY(!thrown.isEmpty());
-    QCOMPARE(thrown, device->errorString());
+    // In Japanese, the device's own words after it.
+    QVERIFY2(thrown.endsWith(QStringLiteral("（%1）").arg(device->errorString())), qPrintable(thrown));
     QVERIFY2(thrown.contains(mentions), qPrintable(thrown));
 }
 

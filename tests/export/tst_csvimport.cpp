@@ -1,6 +1,7 @@
 #include "RecordingNotifier.h"
 #include "TempWorkDir.h"
 #include "core/AppError.h"
+#include "export/Cp932Reader.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
 #include "store/RecordList.h"
@@ -112,7 +113,7 @@ struct Log
         for (const QString &column : Columns)
             casts << QStringLiteral("CAST(%1 AS TEXT)").arg(column);
         QSqlQuery q(dm.csq());
-        q.exec(QStringLiteral("select %1 from IBPLG order by CNT").arg(casts.join(QLatin1Char(','))));
+        q.exec(QStringLiteral("select %1 from IBPLG order by CNT, rowid").arg(casts.join(QLatin1Char(','))));
         QStringList out;
         while (q.next()) {
             QStringList cells;
@@ -163,6 +164,9 @@ private slots:
     void encodings();
     void mergeByDate();
     void listsTheFirstFiveDiffering();
+    void oddFiles_data();
+    void oddFiles();
+    void exportIsNeverUtf8();
     void badLines_data();
     void badLines();
     void badFiles_data();
@@ -222,6 +226,7 @@ void TestCsvImport::encodings_data()
     QTest::newRow("code page 932 beyond Shift_JIS")
         << cp932({text}).replace(cp932({memo}).chopped(2), "\x81\x60\x81\x7C\x87\x40\x87\x8A\x81\x61")
         << QStringLiteral("～－①㈱∥");
+    QTest::newRow("code page 932, CR alone") << cp932({text}).replace("\r\n", "\r") << memo;
 }
 
 // The same line in every form the reader accepts gives the same record.
@@ -257,16 +262,19 @@ void TestCsvImport::mergeByDate()
         line(QStringLiteral("2024/05/02"), DayTwo, 42),
         line(QStringLiteral("2024/05/03"), {{"KA1H", "131"}, {"MEM", "家"}}, 43),
         line(QStringLiteral("2024/5/9"), {{"KA1H", "112"}}, 44),
-        // A day twice in the file: the first line made it, the second finds it.
+        // A day twice in the file: the first line made it, the second finds
+        // it; the day is named once and counted by its first line.
         line(QStringLiteral("2024/05/10"), {{"KA1H", "199"}}, 45),
         line(QStringLiteral("2024/05/09"), {{"KA1H", "112"}}, 46),
         line(QStringLiteral("2024/05/04"), {{"KA1H", "125"}}, 47),
     });
     const CsvImportResult result = log.importBytes(file);
     QCOMPARE(result.added, 4);
-    QCOMPARE(result.alike, 2);
-    QCOMPARE(result.differing, 2);
-    QCOMPARE(result.firstDiffering, QStringList({QStringLiteral("2024/05/03"), QStringLiteral("2024/05/10")}));
+    QCOMPARE(result.alike, 1);
+    QCOMPARE(result.differing, 1);
+    QCOMPARE(result.firstDiffering, QStringList{QStringLiteral("2024/05/03")});
+    QCOMPARE(result.repeated, 2);
+    QCOMPARE(result.firstRepeated, QStringList({QStringLiteral("2024/05/10"), QStringLiteral("2024/05/09")}));
     QCOMPARE(result.samples, 1);
 
     QCOMPARE(log.rows(),
@@ -297,6 +305,103 @@ void TestCsvImport::listsTheFirstFiveDiffering()
     QCOMPARE(result.firstDiffering,
              QStringList({QStringLiteral("2024/06/07"), QStringLiteral("2024/06/06"), QStringLiteral("2024/06/05"),
                           QStringLiteral("2024/06/04"), QStringLiteral("2024/06/03")}));
+}
+
+void TestCsvImport::oddFiles_data()
+{
+    QTest::addColumn<QStringList>("stored"); // records in the log first
+    QTest::addColumn<QByteArray>("bytes"); // the file; empty: the log's own export
+    QTest::addColumn<QStringList>("rows"); // the log afterwards, after the sample
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("alike");
+    QTest::addColumn<QStringList>("cut");
+    QTest::addColumn<QStringList>("repeated");
+
+    const QString day1 = QStringLiteral("2024/05/01");
+    const QString day2 = QStringLiteral("2024/05/02");
+    const QStringList none;
+
+    QTest::newRow("two records under one number: only the empty day is filled")
+        << QStringList{QStringLiteral("(2, '2024/05/01', 120, NULL)"), QStringLiteral("(2, '2024/05/02', NULL, NULL)")}
+        << cp932({line(day2, {{"KA1H", "130"}})})
+        << QStringList{row(2, day1, {{"KA1H", "120"}}), row(2, day2, {{"KA1H", "130"}})} << 1 << 0 << none << none;
+
+    const Values walk = {{"MEM", "散歩した"}};
+    const Values cold = {{"MEM", "風邪気味"}};
+    QTest::newRow("UTF-8 without a mark, only the memos not ASCII")
+        << none << QByteArray((line(day1, walk) + "\r\n" + line(day2, cold) + "\r\n").toUtf8())
+        << QStringList{row(2, day1, walk), row(3, day2, cold)} << 2 << 0 << none << none;
+
+    QStringList days;
+    QStringList crRows;
+    for (int d = 1; d <= 5; ++d) {
+        const QString day = QStringLiteral("2024/05/0%1").arg(d);
+        days << line(day, {{"KA1H", QString::number(110 + d)}, {"MEM", "朝"}});
+        crRows << row(1 + d, day, {{"KA1H", QString::number(110 + d)}, {"MEM", "朝"}});
+    }
+    QTest::newRow("lines ending in CR alone")
+        << none << cp932(days).replace("\r\n", "\r") << crRows << 5 << 0 << none << none;
+
+    const QString memo = QString(198, u'長') + QStringLiteral("ここまで");
+    QTest::newRow("a memo over the column length is cut and told")
+        << none << cp932({line(day1, {{"MEM", memo}})}) << QStringList{row(2, day1, {{"MEM", memo.left(200)}})} << 1
+        << 0 << QStringList{day1} << none;
+
+    QTest::newRow("own export with 〜 and − is alike")
+        << QStringList{QStringLiteral("(2, '2024/05/01', 120, '散歩〜公園−帰宅')")} << QByteArray()
+        << QStringList{row(2, day1, {{"KA1H", "120"}, {"MEM", "散歩〜公園−帰宅"}})} << 0 << 1 << none << none;
+
+    QTest::newRow("a date twice: named once, counted once")
+        << none << cp932({line(day1), line(QStringLiteral("2024/5/1"), {{"KA1H", "125"}})})
+        << QStringList{row(2, day1, {{"KA1H", "125"}})} << 1 << 0 << none << QStringList{day1};
+}
+
+// Files an editor or an old log makes: the log changes exactly as the
+// result says.
+void TestCsvImport::oddFiles()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QFETCH(int, added);
+    QFETCH(int, alike);
+    QFETCH(QStringList, cut);
+    QFETCH(QStringList, repeated);
+
+    Log log;
+    for (const QString &values : stored)
+        log.add(QStringLiteral("insert into IBPLG (CNT, DT, KA1H, MEM) values ") + values);
+    if (bytes.isEmpty())
+        bytes = log.exported();
+    const CsvImportResult result = log.importBytes(bytes);
+    QCOMPARE(log.rows(), QStringList{SampleRow} + rows);
+    QCOMPARE(result.added, added);
+    QCOMPARE(result.alike, alike);
+    QCOMPARE(result.differing, 0);
+    QCOMPARE(result.cut, int(cut.size()));
+    QCOMPARE(result.firstCut, cut);
+    QCOMPARE(result.repeated, int(repeated.size()));
+    QCOMPARE(result.firstRepeated, repeated);
+}
+
+// Code page 932 with Japanese in it is practically never valid UTF-8, so
+// trying UTF-8 first never misreads the program's own export: each common
+// memo alone in a file.
+void TestCsvImport::exportIsNeverUtf8()
+{
+    const QStringList memos = {
+        "散歩した", "風邪気味", "頭痛", "体調良好", "寝不足", "飲み会", "薬を飲み忘れた", "運動した", "疲れ",   "外食",
+        "通院",     "雨",       "晴れ", "二日酔い", "めまい", "残業",   "旅行中",         "発熱",     "肩こり", "ﾒﾓ",
+    };
+    Log log;
+    for (const QString &memo : memos) {
+        log.add(QStringLiteral("delete from IBPLG"));
+        log.add(QStringLiteral("insert into IBPLG (CNT, DT, MEM) values (1, '2024/05/01', '%1')").arg(memo));
+        QBuffer file;
+        file.setData(log.exported());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(Cp932Reader(&file).encoding() == Cp932Reader::Encoding::Cp932, qPrintable(memo));
+    }
 }
 
 void TestCsvImport::badLines_data()

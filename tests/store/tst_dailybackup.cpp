@@ -92,7 +92,8 @@ void TestDailyBackup::firstStartOfTheDayCopies()
     DailyBackup backup(Store::LogFile);
     QCOMPARE(backup.copyPath(Today), m_dir->file(QStringLiteral("backup/SQDB-20240510.DB")));
     QVERIFY(backup.run(Today));
-    QCOMPARE(QDir(m_dir->file(QStringLiteral("backup"))).entryList(QDir::Files), QStringList{"SQDB-20240510.DB"});
+    QCOMPARE(QDir(m_dir->file(QStringLiteral("backup"))).entryList(QDir::Files),
+             QStringList({"SQDB-20240510.DB", "SQDB-written.txt"}));
     const QString copy = backup.copyPath(Today);
     QCOMPARE(onFile(copy, {QStringLiteral("pragma integrity_check")}), QStringList{"ok"});
     QCOMPARE(onFile(copy, {QStringLiteral("select A, B from T order by A")}), QStringList({"1|一", "2|二"}));
@@ -149,11 +150,13 @@ void TestDailyBackup::keepsTheNewestFourteen()
         if (age < 14)
             expected << name;
     }
-    const QStringList others = {"SQDB-2024.DB", "SQDB-20230101.DB.part", "notes.txt"};
+    const QStringList others = {"SQDB-2024.DB", "notes.txt"};
     for (const QString &name : others)
         writeFile(folder.filePath(name), "other");
+    // What a kill left on another day goes.
+    writeFile(folder.filePath(QStringLiteral("SQDB-20230101.DB.part")), "unfinished");
     QVERIFY(DailyBackup(m_log).run(Today));
-    expected << QStringLiteral("SQDB-20240510.DB") << others;
+    expected << QStringLiteral("SQDB-20240510.DB") << others << QStringLiteral("SQDB-written.txt");
     expected.sort();
     QCOMPARE(folder.entryList(QDir::Files, QDir::Name), expected);
 }
