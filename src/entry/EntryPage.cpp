@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString RecordTable = QStringLiteral("IBPLG");
+const QString RecordTable = Store::RecordTable;
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 
 } // namespace

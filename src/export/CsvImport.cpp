@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString RecordTable = QStringLiteral("IBPLG");
+const QString RecordTable = Store::RecordTable;
 const QString SampleDate = QStringLiteral("記入例");
 const QString NumberColumn = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
@@ -212,10 +212,7 @@ void CsvImport::importLine(qint64 line, QStringList &values, qlonglong &next, Cs
     if (storedDay == m_days.cend()) {
         m_store.sqw = insert;
         run(line);
-        Tdm &dm = m_store.dm();
-        dm.open(dm.qq, QStringLiteral(" select last_insert_rowid() "));
-        m_days.insert(dateText, dm.qq.next() ? dm.qq.value(0).toLongLong() : 0);
-        dm.qq.finish();
+        m_days.insert(dateText, m_store.lastRowId());
         ++next;
         countOnce(again, result.added);
         if (cut)
@@ -286,16 +283,5 @@ bool CsvImport::alike(const DictColumn &column, const QString &stored, const QSt
 // finds its day without a search through the table.
 void CsvImport::loadStoredDays()
 {
-    m_days.clear();
-    Tdm &dm = m_store.dm();
-    dm.open(dm.qq,
-            QStringLiteral(" select rowid, ") + m_columns.at(columnIndex(m_columns, DateColumn))
-                + QStringLiteral(" from ") + RecordTable + QStringLiteral(" order by ")
-                + m_columns.at(columnIndex(m_columns, NumberColumn)) + QLatin1Char(' '));
-    while (dm.qq.next()) {
-        const QString day = dm.qq.value(1).toString();
-        if (!m_days.contains(day))
-            m_days.insert(day, dm.qq.value(0).toLongLong());
-    }
-    dm.qq.finish();
+    m_days = m_store.firstRowOfEachDay();
 }

@@ -312,6 +312,29 @@ QString Store::rowClause(qlonglong rowId)
     return QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
 }
 
+qlonglong Store::lastRowId()
+{
+    m_dm.open(m_dm.qq, QStringLiteral(" select last_insert_rowid() "));
+    const qlonglong id = m_dm.qq.next() ? m_dm.qq.value(0).toLongLong() : 0;
+    m_dm.qq.finish();
+    return id;
+}
+
+QHash<QString, qlonglong> Store::firstRowOfEachDay()
+{
+    QHash<QString, qlonglong> days;
+    m_dm.open(m_dm.qq,
+              QStringLiteral(" select rowid, %1 from %2 %3")
+                  .arg(RecordFields::nth(RecordField::Kind::Date, 0).columnName(), RecordTable, numberOrder()));
+    while (m_dm.qq.next()) {
+        const QString day = m_dm.qq.value(1).toString();
+        if (!days.contains(day))
+            days.insert(day, m_dm.qq.value(0).toLongLong());
+    }
+    m_dm.qq.finish();
+    return days;
+}
+
 QStringList Store::recordTexts(qlonglong rowId)
 {
     const QString statement = sqw;

@@ -1,6 +1,7 @@
 #pragma once
 #include "store/Tdm.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -77,6 +78,10 @@ public:
     // one text per column of the dictionary rows last read (dm().qst);
     // empty when the row is not there. Leaves sqw and swh as they were.
     QStringList recordTexts(qlonglong rowId);
+    // The rowid of the row the last insert on this connection made.
+    qlonglong lastRowId();
+    // Each stored date text with the rowid of its first record by number.
+    QHash<QString, qlonglong> firstRowOfEachDay();
 
     // From beginBatch() to commitBatch() the executor runs each statement
     // without committing it, so the whole batch is one transaction;

@@ -498,7 +498,7 @@ void TestCsvImport::badFiles_data()
     QTest::newRow("directory") << "directory" << QStringLiteral("ファイルではありません");
     QTest::newRow("missing file") << "missing" << QStringLiteral("in.csv");
     QTest::newRow("a file no one can open")
-        << "unopenable" << QStringLiteral("in.csv: ") + QString::fromLocal8Bit(std::strerror(ENXIO));
+        << "unopenable" << QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(ENXIO)) + QStringLiteral("）");
     QTest::newRow("1 MB of garbage") << "garbage" << QStringLiteral("1 行目");
     QTest::newRow("1 MB without a line end") << "oneline" << QStringLiteral("長すぎます");
 }
