@@ -5,7 +5,6 @@
 #include "doctor/SummaryTable.h"
 #include "doctor/TrendChart.h"
 #include "entry/steppers/Clock.h"
-#include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "print/PreviewRun.h"
@@ -52,9 +51,8 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
     : m_page(page),
       m_store(store),
       m_host(host),
-      m_pageControl(child<QWidget>(page.window(), "pc")),
-      m_start(child<QLineEdit>(&page, "pd1dt1E")),
-      m_end(child<QLineEdit>(&page, "pd1dt2E")),
+      m_range(child<QLineEdit>(&page, "pd1dt1E"), child<QLineEdit>(&page, "pd1dt2E"),
+              child<QWidget>(page.window(), "pc"), host, [this] { applyPeriod(); }),
       m_leaveOutFirst(child<QAbstractButton>(&page, "pd1skC")),
       m_pulse(child<QAbstractButton>(&page, "pd1plsC")),
       m_table(child<QTableWidget>(&page, "pd2sumV")),
@@ -69,8 +67,8 @@ void DoctorPage::udpd1(int id)
 {
     switch (id) {
     case 1:
-        m_start->setText(Clock::dateText(Clock::today().addDays(1 - DefaultDays)));
-        m_end->setText(Clock::todayText());
+        m_range.start()->setText(Clock::dateText(Clock::today().addDays(1 - DefaultDays)));
+        m_range.end()->setText(Clock::todayText());
         readSettings();
         break;
     default:
@@ -106,31 +104,12 @@ void DoctorPage::pageShown()
     applyPeriod();
 }
 
-void DoctorPage::enterDate(QLineEdit *field)
-{
-    m_host.setFocusColour(field, true);
-    m_host.setHint(QString::fromUtf16(DateHint));
-}
-
-void DoctorPage::leaveDate(QLineEdit *field)
-{
-    m_host.setFocusColour(field, false);
-    m_host.setHint(QString());
-}
-
-void DoctorPage::stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods)
-{
-    QString text = field->text();
-    Steppers::ucDt(text, key, mods, [this](const QString &message) { m_host.inform(message); });
-    field->setText(text);
-}
-
 // Reads the period's days afresh. A field that holds no date leaves no
 // period, and the table says so.
 void DoctorPage::applyPeriod()
 {
-    const QDate first = Clock::parseDate(m_start->text());
-    const QDate last = Clock::parseDate(m_end->text());
+    const QDate first = Clock::parseDate(m_range.start()->text());
+    const QDate last = Clock::parseDate(m_range.end()->text());
     m_rows.clear();
     if (first.isValid() && last.isValid() && first <= last) {
         BusyScope busy(&m_host);
@@ -183,46 +162,32 @@ void DoctorPage::showTable()
 
 void DoctorPage::pd1dt1EEnter()
 {
-    enterDate(m_start);
+    m_range.enter(m_range.start());
 }
 
 void DoctorPage::pd1dt1EExit()
 {
-    leaveDate(m_start);
+    m_range.leave(m_range.start());
 }
 
 void DoctorPage::pd1dt1EKeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    if (isArrow(key)) {
-        stepDate(m_start, key, mods);
-    } else if (isReturn(key)) {
-        applyPeriod();
-        m_host.focusNext(m_start);
-    } else if (key == Qt::Key_Escape) {
-        m_host.focusControl(m_pageControl);
-    }
+    m_range.keyDown(m_range.start(), key, mods);
 }
 
 void DoctorPage::pd1dt2EEnter()
 {
-    enterDate(m_end);
+    m_range.enter(m_range.end());
 }
 
 void DoctorPage::pd1dt2EExit()
 {
-    leaveDate(m_end);
+    m_range.leave(m_range.end());
 }
 
 void DoctorPage::pd1dt2EKeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    if (isArrow(key)) {
-        stepDate(m_end, key, mods);
-    } else if (isReturn(key)) {
-        applyPeriod();
-        m_host.focusNext(m_end);
-    } else if (key == Qt::Key_Escape) {
-        m_host.focusPrevious(m_end);
-    }
+    m_range.keyDown(m_range.end(), key, mods);
 }
 
 // Escape moves back as on the print page; Return on a check box moves on

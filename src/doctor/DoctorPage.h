@@ -1,5 +1,6 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
+#include "page/DateRange.h"
 #include "store/LogSettings.h"
 
 #include <QList>
@@ -56,9 +57,6 @@ public:
     const LogSettings &settings() const { return m_settings; }
 
 private:
-    void enterDate(QLineEdit *field);
-    void leaveDate(QLineEdit *field);
-    void stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods);
     void applyPeriod();
     void readSettings();
     void showSettings();
@@ -70,9 +68,7 @@ private:
     DoctorPageWidget &m_page;
     Store &m_store;
     PageHost &m_host;
-    QWidget *m_pageControl;
-    QLineEdit *m_start;
-    QLineEdit *m_end;
+    DateRange m_range;
     QAbstractButton *m_leaveOutFirst;
     QAbstractButton *m_pulse;
     QTableWidget *m_table;

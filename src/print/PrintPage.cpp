@@ -2,7 +2,6 @@
 
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
-#include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "print/RecordDataset.h"
@@ -21,9 +20,8 @@ PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader
       m_list(list),
       m_loader(loader),
       m_host(host),
-      m_pageControl(child<QWidget>(root, "pc")),
-      m_start(child<QLineEdit>(root, "pc1dt1E")),
-      m_end(child<QLineEdit>(root, "pc1dt2E")),
+      m_range(child<QLineEdit>(root, "pc1dt1E"), child<QLineEdit>(root, "pc1dt2E"), child<QWidget>(root, "pc"), host,
+              [this] { applyRange(); }),
       m_print(child<QAbstractButton>(root, "pc1prtB")),
       m_run(root->window(), host)
 {
@@ -45,78 +43,44 @@ void PrintPage::udpc1(int id)
 void PrintPage::setDefaultRange()
 {
     const QDate lastMonth = Clock::today().addMonths(-1);
-    m_start->setText(Clock::dateText(QDate(lastMonth.year(), lastMonth.month(), 1)));
-    m_end->clear();
-}
-
-void PrintPage::enterDate(QLineEdit *field)
-{
-    m_host.setFocusColour(field, true);
-    m_host.setHint(QString::fromUtf16(DateHint));
-}
-
-void PrintPage::leaveDate(QLineEdit *field)
-{
-    m_host.setFocusColour(field, false);
-    m_host.setHint(QString());
-}
-
-// Only the field's text changes; the grids follow on Return.
-void PrintPage::stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods)
-{
-    QString text = field->text();
-    Steppers::ucDt(text, key, mods, [this](const QString &message) { m_host.inform(message); });
-    field->setText(text);
+    m_range.start()->setText(Clock::dateText(QDate(lastMonth.year(), lastMonth.month(), 1)));
+    m_range.end()->clear();
 }
 
 void PrintPage::applyRange()
 {
-    m_store.swh = Store::rangeClause(m_start->text(), m_end->text());
+    m_store.swh = Store::rangeClause(m_range.start()->text(), m_range.end()->text());
     m_loader.reload();
 }
 
 void PrintPage::pc1dt1EEnter()
 {
-    enterDate(m_start);
+    m_range.enter(m_range.start());
 }
 
 void PrintPage::pc1dt1EExit()
 {
-    leaveDate(m_start);
+    m_range.leave(m_range.start());
 }
 
 void PrintPage::pc1dt1EKeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    if (isArrow(key)) {
-        stepDate(m_start, key, mods);
-    } else if (isReturn(key)) {
-        applyRange();
-        m_host.focusNext(m_start);
-    } else if (key == Qt::Key_Escape) {
-        m_host.focusControl(m_pageControl);
-    }
+    m_range.keyDown(m_range.start(), key, mods);
 }
 
 void PrintPage::pc1dt2EEnter()
 {
-    enterDate(m_end);
+    m_range.enter(m_range.end());
 }
 
 void PrintPage::pc1dt2EExit()
 {
-    leaveDate(m_end);
+    m_range.leave(m_range.end());
 }
 
 void PrintPage::pc1dt2EKeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    if (isArrow(key)) {
-        stepDate(m_end, key, mods);
-    } else if (isReturn(key)) {
-        applyRange();
-        m_host.focusNext(m_end);
-    } else if (key == Qt::Key_Escape) {
-        m_host.focusPrevious(m_end);
-    }
+    m_range.keyDown(m_range.end(), key, mods);
 }
 
 void PrintPage::pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods)

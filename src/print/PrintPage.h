@@ -1,4 +1,5 @@
 #pragma once
+#include "page/DateRange.h"
 #include "print/PrintRun.h"
 
 #include <QString>
@@ -37,18 +38,13 @@ public:
 
 private:
     void setDefaultRange();
-    void enterDate(QLineEdit *field);
-    void leaveDate(QLineEdit *field);
-    void stepDate(QLineEdit *field, int key, Qt::KeyboardModifiers mods);
     void applyRange();
 
     Store &m_store;
     RecordList &m_list;
     RecordLoader &m_loader;
     PageHost &m_host;
-    QWidget *m_pageControl;
-    QLineEdit *m_start;
-    QLineEdit *m_end;
+    DateRange m_range;
     QAbstractButton *m_print;
     PrintRun m_run;
 };
