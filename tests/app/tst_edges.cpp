@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "KeyScript.h"
 #include "RecordRows.h"
 
 #include "app/TBPLGF.h"
@@ -61,32 +62,6 @@ public:
 private:
     static inline const QString Name = QStringLiteral("outside");
 };
-
-struct KeyWord
-{
-    const char *word;
-    Qt::Key key;
-};
-
-const KeyWord Keys[] = {{"Ret", Qt::Key_Return}, {"Up", Qt::Key_Up}, {"Esc", Qt::Key_Escape}};
-
-// "@name" focuses a control as a click would, "name=text" types over a
-// field, a key word goes to the focused control.
-void run(WindowHarness &h, const QString &script)
-{
-    for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.startsWith(QLatin1Char('@'))) {
-            h.focus(word.mid(1).toLatin1().constData());
-        } else if (word.contains(QLatin1Char('='))) {
-            h.type(word.section(QLatin1Char('='), 0, 0).toLatin1().constData(), word.section(QLatin1Char('='), 1));
-        } else {
-            const auto *key = std::find_if(std::begin(Keys), std::end(Keys),
-                                           [&word](const KeyWord &k) { return word == QLatin1String(k.word); });
-            QVERIFY2(key != std::end(Keys), qPrintable(word));
-            h.keyToFocused(key->key);
-        }
-    }
-}
 
 QString day(int cnt, const char *dt, const QString &columns = QString())
 {
@@ -178,7 +153,7 @@ void TestEdges::savesOnChangedLogs()
         Outside side(h);
         QVERIFY(side.exec(outside));
     }
-    run(h, script);
+    KeyScript::run(h, script);
 
     if (told.isEmpty()) {
         QCOMPARE(h.modals().texts(), QStringList());

@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "KeyScript.h"
 #include "RecordRows.h"
 #include "app/TBPLGF.h"
 #include "store/RecordList.h"
@@ -12,13 +13,7 @@
 // few stored days (today is 2024/05/10), runs a key script and checks where
 // the focus, the page and the stored rows end.
 //
-// A script is words separated by blanks:
-//   @name       give the focus to a control, as a mouse click would
-//   name=text   type the text over the field's text
-//   Up Down S+Up S+Down KS+Down Ret Enter Esc Tab C+Tab CS+Tab C+PgDn C+PgUp C+Del
-//               a key to the focused control (S+ Shift, K keypad, C+ Ctrl)
-//   Digit5      the key 5, which types a character
-//   Yes         the next question is answered はい (otherwise いいえ)
+// The scripts are those of KeyScript.h.
 class TestEntryKeys : public QObject
 {
     Q_OBJECT
@@ -53,31 +48,6 @@ const QStringList SavingFields = {
     QStringLiteral("p209ky1mE"), QStringLiteral("p210ky2hE"), QStringLiteral("p211ky2lE"), QStringLiteral("p212ky2mE"),
     QStringLiteral("p217fycAE"), QStringLiteral("p218fycHE"), QStringLiteral("p219fycYE"), QStringLiteral("p220memE")};
 
-struct KeyWord
-{
-    const char *word;
-    Qt::Key key;
-    Qt::KeyboardModifiers mods;
-};
-
-const KeyWord Keys[] = {
-    {"Up", Qt::Key_Up, Qt::NoModifier},
-    {"Down", Qt::Key_Down, Qt::NoModifier},
-    {"S+Up", Qt::Key_Up, Qt::ShiftModifier},
-    {"S+Down", Qt::Key_Down, Qt::ShiftModifier},
-    {"KS+Down", Qt::Key_Down, Qt::ShiftModifier | Qt::KeypadModifier},
-    {"Ret", Qt::Key_Return, Qt::NoModifier},
-    {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
-    {"Esc", Qt::Key_Escape, Qt::NoModifier},
-    {"Tab", Qt::Key_Tab, Qt::NoModifier},
-    {"C+Tab", Qt::Key_Tab, Qt::ControlModifier},
-    {"CS+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier},
-    {"C+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
-    {"C+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
-    {"C+Del", Qt::Key_Delete, Qt::ControlModifier},
-    {"Digit5", Qt::Key_5, Qt::NoModifier},
-};
-
 // Today with readings, and a gap of two days before it.
 QStringList todayWithReadings()
 {
@@ -92,36 +62,12 @@ QStringList todayWithReadings()
 // exactly what the page showed before the Return.
 void run(WindowHarness &h, const QString &script)
 {
-    for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.startsWith(QLatin1Char('@'))) {
-            h.focus(word.mid(1).toLatin1().constData());
-            continue;
-        }
-        if (word == QLatin1String("Yes")) {
-            h.modals().push([](QWidget *modal) {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                QVERIFY(box);
-                box->button(QMessageBox::Yes)->click();
-            });
-            continue;
-        }
-        if (word.contains(QLatin1Char('='))) {
-            h.type(word.section(QLatin1Char('='), 0, 0).toLatin1().constData(), word.section(QLatin1Char('='), 1));
-            continue;
-        }
-        const auto *key = std::find_if(std::begin(Keys), std::end(Keys),
-                                       [&word](const KeyWord &k) { return word == QLatin1String(k.word); });
-        QVERIFY2(key != std::end(Keys), qPrintable(word));
-        const QString from = h.focusedName();
-        const int told = h.modals().count();
-        const QString page = h.pageRow();
-        const QString cnt = h.text("p01cntL");
-        h.keyToFocused(key->key, key->mods);
-        if (key->key != Qt::Key_Return && key->key != Qt::Key_Enter)
-            continue;
-        if (SavingFields.contains(from) && !cnt.isEmpty() && h.modals().count() == told)
-            QCOMPARE(h.storedRow(cnt.toInt()), page);
-    }
+    KeyScript::run(h, script, [&h](const KeyScript::Before &before) {
+        if (before.key != Qt::Key_Return && before.key != Qt::Key_Enter)
+            return;
+        if (SavingFields.contains(before.focus) && !before.cnt.isEmpty() && h.modals().count() == before.told)
+            QCOMPARE(h.storedRow(before.cnt.toInt()), before.page);
+    });
 }
 
 // The seed rows with the changes applied: "CNT NAME=value ..." replaces

@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "KeyScript.h"
 #include "RecordRows.h"
 #include "Waits.h"
 #include "app/TBPLGF.h"
@@ -43,39 +44,6 @@ QString today()
 QStringList log()
 {
     return {Sample, today()};
-}
-
-struct KeyWord
-{
-    const char *word;
-    Qt::Key key;
-    Qt::KeyboardModifiers mods;
-};
-
-const KeyWord Keys[] = {
-    {"Ret", Qt::Key_Return, Qt::NoModifier}, {"Esc", Qt::Key_Escape, Qt::NoModifier},
-    {"Tab", Qt::Key_Tab, Qt::NoModifier},    {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
-    {"Up", Qt::Key_Up, Qt::NoModifier},      {"Down", Qt::Key_Down, Qt::NoModifier},
-};
-
-// "@name" focuses a control as a click would, "name=text" types over a
-// field, a key word goes to the focused control.
-void run(WindowHarness &h, const QString &script)
-{
-    for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.startsWith(QLatin1Char('@'))) {
-            h.focus(word.mid(1).toLatin1().constData());
-            continue;
-        }
-        if (word.contains(QLatin1Char('='))) {
-            h.type(word.section(QLatin1Char('='), 0, 0).toLatin1().constData(), word.section(QLatin1Char('='), 1));
-            continue;
-        }
-        const auto *key = std::find_if(std::begin(Keys), std::end(Keys),
-                                       [&word](const KeyWord &k) { return word == QLatin1String(k.word); });
-        QVERIFY2(key != std::end(Keys), qPrintable(word));
-        h.keyToFocused(key->key, key->mods);
-    }
 }
 
 QStringList gridDates(WindowHarness &h)
@@ -150,7 +118,7 @@ void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt()
     WindowHarness h;
     h.seed(log());
     h.start();
-    run(h, script);
+    KeyScript::run(h, script);
     QCOMPARE(h.focusedName(), field);
     h.typeToFocused(typed);
     h.keyToFocused(Qt::Key_Return);
@@ -304,7 +272,7 @@ void TestFieldInput::fullWidthNumbersReadAsAscii()
     WindowHarness h;
     h.seed(log());
     h.start();
-    run(h, script);
+    KeyScript::run(h, script);
 
     QCOMPARE(h.modals().texts(), QStringList());
     for (const QString &word : shows.split(QLatin1Char(' '))) {

@@ -1,3 +1,4 @@
+#include "Cp932Bytes.h"
 #include "WindowHarness.h"
 
 #include "RecordRows.h"
@@ -30,15 +31,6 @@ void showPage(WindowHarness &h, int page)
 {
     qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(page);
     QCoreApplication::processEvents();
-}
-
-QByteArray cp932(const QStringList &lines)
-{
-    QByteArray out;
-    QStringEncoder encoder("Shift_JIS");
-    for (const QString &text : lines)
-        out += QByteArray(encoder(text)) + "\r\n";
-    return out;
 }
 
 // A line in the export's form: the record number, the date, then the

@@ -1,3 +1,5 @@
+#include "Cp932Bytes.h"
+#include "RecordRows.h"
 #include "RecordingNotifier.h"
 #include "TempWorkDir.h"
 #include "core/AppError.h"
@@ -24,14 +26,7 @@
 
 namespace {
 
-const QStringList Columns = {
-    QStringLiteral("CNT"),  QStringLiteral("DT"),   QStringLiteral("KA1H"), QStringLiteral("KA1L"),
-    QStringLiteral("KA1M"), QStringLiteral("KA2H"), QStringLiteral("KA2L"), QStringLiteral("KA2M"),
-    QStringLiteral("KY1H"), QStringLiteral("KY1L"), QStringLiteral("KY1M"), QStringLiteral("KY2H"),
-    QStringLiteral("KY2L"), QStringLiteral("KY2M"), QStringLiteral("TG"),   QStringLiteral("SJ1"),
-    QStringLiteral("SJ2"),  QStringLiteral("SJ3"),  QStringLiteral("FYA"),  QStringLiteral("FYH"),
-    QStringLiteral("FYY"),  QStringLiteral("MEM"),
-};
+const QStringList &Columns = RecordRows::columns;
 
 using Values = QList<QPair<QString, QString>>;
 
@@ -65,15 +60,6 @@ const QString SampleRow = row(1, QStringLiteral("記入例"), SampleValues);
 // Double-byte and half-width kana, a mark, commas in the memo.
 const Values EncodedValues = {{"KA1H", "120"}, {"SJ1", "○"}, {"FYY", "×"}, {"MEM", "体重・ﾒﾓ, 朝"}};
 const Values DayTwo = {{"KA1H", "100"}, {"KA1L", "70"}, {"KA1M", "65"}, {"MEM", "x,y"}};
-
-QByteArray cp932(const QStringList &lines)
-{
-    QByteArray out;
-    QStringEncoder encoder("Shift_JIS");
-    for (const QString &text : lines)
-        out += QByteArray(encoder(text)) + "\r\n";
-    return out;
-}
 
 QByteArray readFile(const QString &path)
 {

@@ -8,7 +8,11 @@
 #include "RecordRows.h"
 #include "print/engine/Dataset.h"
 #include "print/engine/PreparedReport.h"
+#include "print/engine/Renderer.h"
 #include "print/engine/Units.h"
+
+#include <QImage>
+#include <QPainter>
 
 // A template around the given bands, written inline by a test. Line 4 holds
 // the page element, so the first band starts on line 5.
@@ -73,4 +77,15 @@ inline QList<const report::Item *> itemsNamed(const report::PreparedReport &repo
             found.append(&item);
     }
     return found;
+}
+
+// A page of a built report drawn on white at the given resolution.
+inline QImage renderImage(const report::PreparedReport &report, qreal pixelsPerMm, int page = 0)
+{
+    const QSizeF paper = report.pages.at(page).layout.fullRect(QPageLayout::Millimeter).size();
+    QImage image((paper * pixelsPerMm).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    report::renderPage(report, page, painter, pixelsPerMm);
+    return image;
 }

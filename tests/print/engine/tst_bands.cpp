@@ -86,16 +86,6 @@ QByteArray pictureHex(const QImage &image)
     return (QByteArray("\x09TPngImage") + buffer.data()).toHex().toUpper();
 }
 
-QImage renderImage(const PreparedReport &report, qreal pixelsPerMm, int page = 0)
-{
-    const QSizeF paper = report.pages.at(page).layout.fullRect(QPageLayout::Millimeter).size();
-    QImage image((paper * pixelsPerMm).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderPage(report, page, painter, pixelsPerMm);
-    return image;
-}
-
 } // namespace
 
 class TestBands : public QObject

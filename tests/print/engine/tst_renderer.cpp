@@ -15,16 +15,6 @@ using namespace report;
 
 namespace {
 
-QImage renderImage(const PreparedReport &report, qreal pixelsPerMm, int page = 0)
-{
-    const QSizeF paper = report.pages.at(page).layout.fullRect(QPageLayout::Millimeter).size();
-    QImage image((paper * pixelsPerMm).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderPage(report, page, painter, pixelsPerMm);
-    return image;
-}
-
 bool dark(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
