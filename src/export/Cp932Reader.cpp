@@ -122,7 +122,7 @@ bool Cp932Reader::readLine(QByteArray &line)
                 end = i;
         }
         // A CR at the end of what is read may be the first half of CR LF.
-        const bool crAtEdge = end == m_pending.size() - 1 && m_pending.at(end) == '\r';
+        const bool crAtEdge = end >= 0 && end == m_pending.size() - 1 && m_pending.at(end) == '\r';
         if ((end >= 0 && (!crAtEdge || m_atEnd)) || m_atEnd)
             break;
         if (end < 0 && m_pending.size() - m_pos > MaxLineBytes)
