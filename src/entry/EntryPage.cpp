@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString RecordTable = Store::RecordTable;
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 
 } // namespace
@@ -150,7 +149,7 @@ void EntryPage::save()
     m_store.sa(Store::FirstValueSlot + 1) = m_date->text();
     for (int i = 0; i < m_values.size(); ++i)
         m_store.sa(Store::FirstValueSlot + 2 + i) = m_values.at(i)->text();
-    m_store.stnm = RecordTable;
+    m_store.stnm = Store::RecordTable;
     if (stored.isEmpty()) {
         m_store.swh.clear();
         m_store.ucSql(2);
@@ -181,7 +180,7 @@ void EntryPage::deleteDay()
     }
     if (!m_host.confirm(QString::fromUtf16(EntryText::DeleteQuestion).arg(date)))
         return;
-    m_store.stnm = RecordTable;
+    m_store.stnm = Store::RecordTable;
     m_store.swh = Store::numberIs(stored);
     m_store.ucSql(4);
     const bool deleted = m_store.uexSql(1);

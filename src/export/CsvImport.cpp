@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString RecordTable = Store::RecordTable;
 const QString SampleDate = QStringLiteral("記入例");
 const QString NumberColumn = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
@@ -64,7 +63,7 @@ int columnIndex(const QStringList &columns, const QString &name)
 {
     const int index = int(columns.indexOf(name));
     if (index < 0)
-        throw AppError(QStringLiteral("%1 の列 %2 が辞書にありません").arg(RecordTable, name));
+        throw AppError(QStringLiteral("%1 の列 %2 が辞書にありません").arg(Store::RecordTable, name));
     return index;
 }
 
@@ -119,7 +118,7 @@ CsvImportResult CsvImport::importFrom(QIODevice &in, const QString &name)
 
 void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
 {
-    m_store.stnm = RecordTable;
+    m_store.stnm = Store::RecordTable;
     m_store.uqTst(1);
     m_columns.clear();
     for (const DictColumn &column : std::as_const(m_store.dm().qst))
