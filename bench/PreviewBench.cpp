@@ -20,12 +20,6 @@
 
 namespace {
 
-int fail(const QString &why)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(why));
-    return 1;
-}
-
 // The moment the preview's first paint has ended: the paint is run from
 // the filter itself, so the time is taken right after it.
 class FirstPaint : public QObject
@@ -64,7 +58,7 @@ int ours(const QString &dir, bool pdf)
     QApplication::setActiveWindow(&window);
     if (!QTest::qWaitFor([&] { return !window.findChild<QLabel *>(QStringLiteral("p02ModL"))->text().isEmpty(); },
                          60000))
-        return fail(QStringLiteral("the start-up did not load today's record"));
+        return Probe::fail(QStringLiteral("the start-up did not load today's record"));
     auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pc"));
     tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("cts")));
     auto *print = window.findChild<QAbstractButton *>(QStringLiteral("pc1prtB"));
@@ -134,8 +128,8 @@ int ours(const QString &dir, bool pdf)
     if (result != 0)
         return result;
     if (!previewDone)
-        return fail(QStringLiteral("the preview did not show"));
-    return problem.isEmpty() ? 0 : fail(problem);
+        return Probe::fail(QStringLiteral("the preview did not show"));
+    return problem.isEmpty() ? 0 : Probe::fail(problem);
 }
 
 } // namespace PreviewBench

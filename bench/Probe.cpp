@@ -53,4 +53,10 @@ void report(const char *key, double value)
     std::fflush(stdout);
 }
 
+int fail(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 1;
+}
+
 } // namespace Probe

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 // What a benchmark process reports to the runner: the monotonic clock that
@@ -14,5 +15,8 @@ void resetPeak();
 
 // One measured value for the runner, as a "key=value" line on stdout.
 void report(const char *key, double value);
+
+// Tells why a run failed on stderr; returns the exit code 1 to pass on.
+int fail(const QString &why);
 
 } // namespace Probe

@@ -71,12 +71,6 @@ private:
     ListRows m_rows{m_list};
 };
 
-int fail(const QString &why)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(why));
-    return 1;
-}
-
 // One drawing call of the floor.
 struct Stroke
 {
@@ -206,7 +200,7 @@ int ours(const QString &dir)
     const qint64 buildStart = Probe::nowNs();
     const report::ReadResult read = report::readTemplateFile(TemplateFile);
     if (!read.definition)
-        return fail(read.error);
+        return Probe::fail(read.error);
     const report::PreparedReport prepared = report::build(*read.definition, {{DatasetName, &log.rows()}});
     // The writing alone, as the floor measures it.
     const qint64 start = Probe::nowNs();
@@ -218,7 +212,7 @@ int ours(const QString &dir)
     }
     const qint64 end = Probe::nowNs();
     if (!drawn || !prepared.errors.isEmpty())
-        return fail(QStringLiteral("the report failed: ") + prepared.errors.join(QLatin1Char('\n')));
+        return Probe::fail(QStringLiteral("the report failed: ") + prepared.errors.join(QLatin1Char('\n')));
     Probe::report("ms", double(end - start) / 1e6);
     Probe::report("pages", double(prepared.pages.size()));
     return 0;
@@ -233,7 +227,7 @@ int floor(const QString &dir)
         LoadedLog log(dir);
         const report::ReadResult read = report::readTemplateFile(TemplateFile);
         if (!read.definition)
-            return fail(read.error);
+            return Probe::fail(read.error);
         Flattener flat(QPdfWriter(QStringLiteral("floor.pdf")).resolution());
         pages = flat.pages(report::build(*read.definition, {{DatasetName, &log.rows()}}));
         fonts = flat.fonts();

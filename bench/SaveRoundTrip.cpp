@@ -25,12 +25,6 @@ QString readingFor(int run)
     return QString::number(130 + run % 2);
 }
 
-int fail(const QString &why)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(why));
-    return 1;
-}
-
 QString labelText(const TBPLGF &window, const char *name)
 {
     const auto *label = window.findChild<QLabel *>(QLatin1String(name));
@@ -99,7 +93,7 @@ int ours(const QString &dir, int returns)
     window.show();
     QApplication::setActiveWindow(&window);
     if (!QTest::qWaitFor([&] { return labelText(window, "p02ModL") == QStringLiteral("修正"); }, 60000))
-        return fail(QStringLiteral("the start-up did not load today's record"));
+        return Probe::fail(QStringLiteral("the start-up did not load today's record"));
 
     QLineEdit *field = window.entryPage().valueFields().first();
     const QString today = Clock::todayText();
@@ -118,13 +112,13 @@ int ours(const QString &dir, int returns)
         if (field->text() != value || window.entryPage().dateField()->text() != today
             || labelText(window, "p02ModL") != QStringLiteral("修正") || !focus
             || focus->objectName() != QLatin1String("p202ka1lE"))
-            return fail(QStringLiteral("the save did not show the saved day with the focus moved on"));
+            return Probe::fail(QStringLiteral("the save did not show the saved day with the focus moved on"));
         if (run > 0)
             Probe::report("ms", double(end - start) / 1e6);
     }
     window.close();
     if (storedReading(dir) != readingFor(returns))
-        return fail(QStringLiteral("the last save is not in the file"));
+        return Probe::fail(QStringLiteral("the last save is not in the file"));
     return 0;
 }
 
@@ -134,7 +128,7 @@ int floor(const QString &dir, int returns)
     if (sqlite3_open_v2(QDir(dir).filePath(QStringLiteral("SQDB.DB")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
                         nullptr)
         != SQLITE_OK)
-        return fail(QStringLiteral("cannot open the log"));
+        return Probe::fail(QStringLiteral("cannot open the log"));
     const std::string select = "select " + LogFile::columnList().toStdString() + " from IBPLG";
     std::vector<std::string> updates{updateOfLastRecord(db, readingFor(0)), updateOfLastRecord(db, readingFor(1))};
 
@@ -159,13 +153,13 @@ int floor(const QString &dir, int returns)
         sqlite3_finalize(query);
         const qint64 end = Probe::nowNs();
         if (!ok || rc != SQLITE_DONE || offsets.empty())
-            return fail(QString::fromUtf8(sqlite3_errmsg(db)));
+            return Probe::fail(QString::fromUtf8(sqlite3_errmsg(db)));
         if (run > 0)
             Probe::report("ms", double(end - start) / 1e6);
     }
     sqlite3_close(db);
     if (storedReading(dir) != readingFor(returns))
-        return fail(QStringLiteral("the last update is not in the file"));
+        return Probe::fail(QStringLiteral("the last update is not in the file"));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // leaves. The runner notes when it made the process.
 #include "Probe.h"
 #include "app/Application.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
@@ -53,17 +54,18 @@ void reportWhenLanded(TBPLGF &window)
 
 int main(int argc, char **argv)
 {
+    QtTranslations::nameJapaneseWhereNoneIsNamed();
     Application app(argc, argv);
     app.setApplicationName(QStringLiteral("BPLG"));
     Startup startup;
-    if (startup.otherCopyRuns()) {
-        std::fprintf(stderr, "another copy runs on this log\n");
+    if (startup.refused())
         return 1;
-    }
     TBPLGF BPLGF;
     Tdm dm;
     BPLGF.attach(dm);
     reportWhenLanded(BPLGF);
+    startup.notices().tellAfterStart(BPLGF, [] {});
     BPLGF.show();
+    BPLGF.activateWindow();
     return app.exec();
 }

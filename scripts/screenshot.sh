@@ -3,10 +3,8 @@
 # the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The tool is built only when asked for, in the everyday tree build/.
-scripts/setup.sh BPLG
-cmake --preset dev -DBPLG_BUILD_SCREENSHOT=ON >/dev/null
-cmake --build --preset dev --target bplg_screenshot
+# The tool is part of the everyday tree build/.
+scripts/setup.sh bplg_screenshot
 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
   build/tools/screenshot/bplg_screenshot "$PWD/docs/window.png"
 echo "docs/window.png"
