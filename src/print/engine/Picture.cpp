@@ -41,9 +41,15 @@ PlacedPicture placePicture(const QByteArray &file, const QRectF &box, const Pict
     }
     PlacedPicture placed;
     placed.rect = drawnRect(size, box, fit);
-    const QSize needed = (placed.rect.size() * printPixelsPerMm).toSize().expandedTo(QSize(1, 1));
-    if (size.width() > needed.width() && size.height() > needed.height())
-        reader.setScaledSize(size.scaled(needed, Qt::KeepAspectRatioByExpanding));
+    // Read smaller only when the box holds fewer print pixels than the
+    // picture has; a larger box, even one past what an int holds, takes the
+    // picture as it is.
+    const QSizeF wanted = placed.rect.size() * printPixelsPerMm;
+    if (wanted.width() < size.width() && wanted.height() < size.height()) {
+        const QSize needed = wanted.toSize().expandedTo(QSize(1, 1));
+        if (size.width() > needed.width() && size.height() > needed.height())
+            reader.setScaledSize(size.scaled(needed, Qt::KeepAspectRatioByExpanding));
+    }
     placed.image = reader.read();
     if (placed.image.isNull()) {
         *error = QStringLiteral("画像を読めません");
