@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
-#include <cstdio>
 #include <memory>
 
 namespace {

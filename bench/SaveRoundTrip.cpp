@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <cstdio>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
