@@ -159,6 +159,30 @@ std::optional<QString> implausible(const RecordField &field, const QString &text
     return std::nullopt;
 }
 
+std::optional<QString> implausiblePair(int reading, int high, int low)
+{
+    const RecordField &h = RecordFields::reading(reading, M::Systolic);
+    const RecordField &l = RecordFields::reading(reading, M::Diastolic);
+    // "朝1回目 低 128 が 高 82 以上です": the reading is named once.
+    if (low >= high)
+        return QStringLiteral("%1 %2 が 高 %3 以上です").arg(l.pageName()).arg(low).arg(high);
+    if (high - low < PairGapMin) {
+        return QStringLiteral("%1 %2 と 低 %3 の差が %4 未満です")
+            .arg(h.pageName())
+            .arg(high)
+            .arg(low)
+            .arg(PairGapMin);
+    }
+    if (high - low > PairGapMax) {
+        return QStringLiteral("%1 %2 と 低 %3 の差が %4 を超えています")
+            .arg(h.pageName())
+            .arg(high)
+            .arg(low)
+            .arg(PairGapMax);
+    }
+    return std::nullopt;
+}
+
 QStringList columnNames()
 {
     QStringList names;

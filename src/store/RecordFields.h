@@ -64,6 +64,15 @@ std::optional<PlausibleRange> plausibleRange(RecordField::Kind kind);
 // can; empty text always can. The text is ASCII as the page sends it.
 std::optional<QString> implausible(const RecordField &field, const QString &text);
 
+// A reading's high and low values as a body can have them: the high above
+// the low by 10 to 150 mmHg. Why the pair of reading 0 to 3 cannot be, naming
+// both fields as the page does, or nothing when it can. The values are
+// already each within their own range; the save, the import and the
+// doctor's figures all ask here.
+inline constexpr int PairGapMin = 10;
+inline constexpr int PairGapMax = 150;
+std::optional<QString> implausiblePair(int reading, int high, int low);
+
 // The names of the columns in stored order.
 QStringList columnNames();
 
