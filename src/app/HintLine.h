@@ -11,9 +11,10 @@ class HintLine : public QLabel
 public:
     explicit HintLine(QWidget *parent = nullptr);
 
-    // Where the caption is drawn.
-    QRect captionRect() const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Where the caption is drawn.
+    QRect captionRect() const;
 };
