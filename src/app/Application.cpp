@@ -1,7 +1,8 @@
 #include "app/Application.h"
 
+#include "app/MessageBoxes.h"
+
 #include <QIcon>
-#include <QMessageBox>
 #include <exception>
 
 Application::Application(int &argc, char **argv)
@@ -20,9 +21,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(e.what()));
+        MessageBoxes::show(activeWindow(), QMessageBox::Critical, applicationName(), QString::fromUtf8(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("不明なエラーが発生しました"));
+        MessageBoxes::show(activeWindow(), QMessageBox::Critical, applicationName(),
+                           QStringLiteral("不明なエラーが発生しました"));
     }
     return false;
 }

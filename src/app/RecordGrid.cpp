@@ -7,6 +7,9 @@
 RecordGrid::RecordGrid(QWidget *parent)
     : QTableView(parent)
 {
+    // Tab leaves the grid for the window's next control, as in every other
+    // control; the arrow keys move within it.
+    setTabKeyNavigation(false);
 }
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,8 @@
 
 // A grid over the record list that reports each key press to the window's
 // handler before the table view acts on it. Typed characters are no search:
-// they would move the record list's current row.
+// they would move the record list's current row. Tab and Shift+Tab leave
+// the grid.
 class RecordGrid : public QTableView
 {
     Q_OBJECT

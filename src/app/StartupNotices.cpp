@@ -1,11 +1,10 @@
 #include "app/StartupNotices.h"
 
+#include "app/MessageBoxes.h"
 #include "app/TBPLGF.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -48,16 +47,10 @@ void StartupNotices::tell()
 
 void StartupNotices::tellWithoutWindow(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("血圧記録"), text, QMessageBox::Ok);
-    box.exec();
+    MessageBoxes::show(nullptr, QMessageBox::NoIcon, QStringLiteral("血圧記録"), text);
 }
 
 bool StartupNotices::askWithoutWindow(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("血圧記録"), text, QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return MessageBoxes::show(nullptr, QMessageBox::Question, QStringLiteral("血圧記録"), text);
 }

@@ -5,6 +5,7 @@
 #include "app/CsvImportAction.h"
 #include "app/FieldEdit.h"
 #include "app/GridViews.h"
+#include "app/MessageBoxes.h"
 #include "app/RecordGrid.h"
 #include "core/AppError.h"
 #include "doctor/DoctorPage.h"
@@ -16,7 +17,6 @@
 #include "export/CsvImport.h"
 #include "page/PageControls.h"
 #include "print/PrintPage.h"
-#include "print/engine/Fonts.h"
 #include "store/RecordFields.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
@@ -30,7 +30,6 @@
 #include <QGraphicsView>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -81,15 +80,11 @@ TBPLGF::TBPLGF(QWidget *parent)
       ui(std::make_unique<Ui::TBPLGF>()),
       m_list(new RecordList(this))
 {
-    report::installFontSubstitutes();
     ui->setupUi(this);
     // A form holds no pixel sizes: the window font is 23 pixels high, the
     // mode label's 27.
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(23);
-    setFont(font);
-    font.setPixelSize(27);
-    ui->p02ModL->setFont(font);
+    setFont(MessageBoxes::windowFont());
+    ui->p02ModL->setFont(MessageBoxes::windowFont(27));
     move(190, 120);
     resize(902, 633);
     // The doctor's page follows the print page; its edit boxes are the
@@ -122,6 +117,7 @@ TBPLGF::TBPLGF(QWidget *parent)
     ui->pc->tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(ui->pc, &QTabWidget::currentChanged, this, [this] {
         pcDrawTab();
+        plainUnfocusedFields();
         if (m_doctor && ui->pc->currentWidget() == m_doctorPage)
             guard([this] { m_doctor->pageShown(); });
     });
@@ -154,6 +150,7 @@ void TBPLGF::attach(Tdm &dm)
     m_loader = std::make_unique<RecordLoader>(*m_store, *m_list);
     m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *m_loader, *this);
     connectEntryPage();
+    connectEntryGrid();
     m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_loader, *this);
     connectPrintPage();
     m_doctor = std::make_unique<DoctorPage>(*m_doctorPage, *m_store, *this);
@@ -182,14 +179,12 @@ void TBPLGF::guard(Handler &&handler)
 
 void TBPLGF::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    MessageBoxes::show(this, QMessageBox::Critical, windowTitle(), text);
 }
 
 void TBPLGF::inform(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    MessageBoxes::show(this, QMessageBox::NoIcon, windowTitle(), text);
 }
 
 void TBPLGF::setBusy(bool busy)
@@ -240,12 +235,7 @@ void TBPLGF::setHint(const QString &text)
 
 bool TBPLGF::confirm(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return MessageBoxes::show(this, QMessageBox::Question, windowTitle(), question);
 }
 
 // The focus goes to the tab strip before the page changes, so the page left
@@ -298,8 +288,24 @@ void TBPLGF::FormActivate()
 
 void TBPLGF::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
+}
+
+// What was typed on the entry page and not saved is saved before the window
+// closes; when that save is refused the person was told why and decides,
+// いいえ keeping the window and the typed values.
+bool TBPLGF::mayClose()
+{
+    if (!m_entry || m_startFailed)
+        return true;
+    bool saved = false;
+    guard([this, &saved] { saved = m_entry->saveTypedValues(); });
+    return saved || confirm(QStringLiteral("入力した値は保存されていません。保存せずに閉じますか？"));
 }
 
 void TBPLGF::FormClose()
@@ -370,6 +376,16 @@ void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *esc
     });
 }
 
+// After a page switch only the field that has the keys is yellow: the date
+// field that the start left yellow beside the first reading turns plain.
+void TBPLGF::plainUnfocusedFields()
+{
+    for (FieldEdit *field : findChildren<FieldEdit *>()) {
+        if (!field->hasFocus())
+            field->setFocusColour(false);
+    }
+}
+
 void TBPLGF::syncGrids(int row)
 {
     QScopedValueRollback<bool> syncing(m_syncing, true);
@@ -428,6 +444,18 @@ void TBPLGF::connectEntryPage()
             guard([this, i, key, mods] { m_entry->fieldKeyDown(i, key, mods); });
         });
     }
+}
+
+// A click or Return on a row of the entry grid goes to that row's day.
+void TBPLGF::connectEntryGrid()
+{
+    connect(ui->dgpa, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { guard([this, row = index.row()] { m_entry->goToListedDay(row); }); });
+    connect(ui->dgpa, &RecordGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        const QModelIndex current = ui->dgpa->currentIndex();
+        if (PageControls::isReturn(key) && current.isValid())
+            guard([this, row = current.row()] { m_entry->goToListedDay(row); });
+    });
 }
 
 void TBPLGF::connectPrintPage()

@@ -64,8 +64,11 @@ private:
 
     void FormActivate();
     void FormClose();
+    bool mayClose();
+    void plainUnfocusedFields();
     void pcDrawTab();
     void setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget);
+    void connectEntryGrid();
     void syncGrids(int row);
     void layOutColumns();
     void connectEntryPage();

@@ -6,8 +6,8 @@
 
 // How the entry page works each of the twenty value fields, in the order of
 // the record description's values (which says what each holds and names
-// its control): the hint it shows, how the arrow keys step it, where an
-// empty field starts from and what Return does.
+// its control): the hint it shows, how the arrow keys step it and where an
+// empty field starts from. Return in any of them saves the day.
 struct EntryField
 {
     enum class Step { Integer, Decimal, Mark, Memo };
@@ -18,7 +18,6 @@ struct EntryField
     Start start;
     int startField; // the table index of the field to start from, for Start::OtherField
     const char *constant; // when the start is still empty
-    bool savesOnReturn;
 };
 
 std::span<const EntryField> entryFields();

@@ -89,6 +89,7 @@ void EntryPage::showNewDay()
             field->clear();
     }
     m_shownDate = m_date->text();
+    m_storedValues = QStringList(m_values.size());
     m_mode->setText(QString::fromUtf16(EntryText::New));
     m_cnt->clear();
     m_list.setCurrentRow(-1);
@@ -100,6 +101,68 @@ void EntryPage::goToDay(const QString &date)
     m_date->setText(date);
     m_store.swh = Store::numberOrder();
     uqpa1(1);
+}
+
+// Leaves the shown day for another, what was typed on it saved first; false
+// when that save was refused and the page stays.
+bool EntryPage::leaveDayFor(const QString &date)
+{
+    if (!saveTypedValues())
+        return false;
+    goToDay(date);
+    return true;
+}
+
+bool EntryPage::hasTypedValues() const
+{
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (m_values.at(i)->text() != m_storedValues.value(i))
+            return true;
+    }
+    return false;
+}
+
+bool EntryPage::saveTypedValues()
+{
+    if (!hasTypedValues())
+        return true;
+    // The save writes the shown day; a date being typed stays in the field.
+    const QString date = m_date->text();
+    try {
+        save();
+    } catch (const OperationAborted &) {
+        return false;
+    }
+    m_date->setText(date);
+    return true;
+}
+
+void EntryPage::goToListedDay(int row)
+{
+    const QString date = m_list.text(row, DateColumn);
+    if (date.isEmpty())
+        return;
+    if (date != m_shownDate && !leaveDayFor(date))
+        return;
+    focusFirstEmptyReading();
+}
+
+// The keys go to the shown day's first empty reading, in the order of the
+// readings; on a day whose readings are all filled, to the first.
+void EntryPage::focusFirstEmptyReading()
+{
+    int first = -1;
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (entryRecord(i).kind != RecordField::Kind::Reading)
+            continue;
+        if (first < 0)
+            first = i;
+        if (m_values.at(i)->text().isEmpty()) {
+            first = i;
+            break;
+        }
+    }
+    m_host.focusControl(m_values.at(first));
 }
 
 void EntryPage::nextRecordNumber()
@@ -202,6 +265,7 @@ void EntryPage::clear()
     m_mode->clear();
     for (QLineEdit *field : std::as_const(m_values))
         field->clear();
+    m_storedValues = QStringList(m_values.size());
 }
 
 void EntryPage::load()
@@ -212,8 +276,11 @@ void EntryPage::load()
     m_mode->setText(QString::fromUtf16(EntryText::Modify));
     m_date->setText(m_list.text(DateColumn));
     m_shownDate = m_date->text();
-    for (int i = 0; i < m_values.size(); ++i)
+    m_storedValues.clear();
+    for (int i = 0; i < m_values.size(); ++i) {
         m_values.at(i)->setText(m_list.text(entryRecord(i).columnName()));
+        m_storedValues.append(m_values.at(i)->text());
+    }
     if (m_firstLoad->text() == QLatin1String("s"))
         udsel();
 }
@@ -276,6 +343,13 @@ bool EntryPage::normaliseDate()
 
 void EntryPage::p01dtEEnter()
 {
+    // The reload below shows the stored day: what was typed on it is saved
+    // first, and when that is refused the page keeps it.
+    if (!saveTypedValues()) {
+        m_host.setFocusColour(m_date, true);
+        m_host.setHint(QString::fromUtf16(DateHint));
+        return;
+    }
     if (!normaliseDate())
         m_date->setText(Clock::todayText());
     m_store.swh = Store::numberOrder();
@@ -285,7 +359,9 @@ void EntryPage::p01dtEEnter()
     // record waits for its first saved value.
     if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s"))
         uqpa1(2);
-    m_host.setHint(QString::fromUtf16(DateHint));
+    // The first load may have given the keys to a reading, whose hint stays.
+    if (m_date->hasFocus())
+        m_host.setHint(QString::fromUtf16(DateHint));
 }
 
 // The date field is left, or Return confirms it, after its text was edited:
@@ -298,14 +374,10 @@ bool EntryPage::leaveEditedDate(bool confirming)
     if (m_date->text() == m_shownDate)
         return true;
     const QDate date = Clock::parseDate(m_date->text());
-    if (date.isValid()) {
-        goToDay(Clock::dateText(date));
-        return true;
-    }
-    if (!m_date->text().isEmpty() && !m_store.recordNumberOf(m_date->text()).isEmpty()) {
-        goToDay(m_date->text());
-        return true;
-    }
+    if (date.isValid())
+        return leaveDayFor(Clock::dateText(date));
+    if (!m_date->text().isEmpty() && !m_store.recordNumberOf(m_date->text()).isEmpty())
+        return leaveDayFor(m_date->text());
     if (confirming) {
         m_host.inform(QString::fromUtf16(EntryText::CheckDate));
         return false;
@@ -324,6 +396,8 @@ void EntryPage::p01dtEExit()
 void EntryPage::p01dtEKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     if (isArrow(key)) {
+        if (!saveTypedValues())
+            return;
         QString text = m_date->text();
         Steppers::ucDt(text, key, mods, [this](const QString &message) { m_host.inform(message); });
         const QString today = Clock::todayText();
@@ -338,7 +412,7 @@ void EntryPage::p01dtEKeyDown(int key, Qt::KeyboardModifiers mods)
             showNewDay();
     } else if (isReturn(key)) {
         if (leaveEditedDate(true))
-            m_host.focusControl(m_values.first());
+            focusFirstEmptyReading();
     } else if (key == Qt::Key_Escape) {
         m_host.focusControl(m_pageControl);
     } else if (isDeleteDay(key, mods)) {
@@ -441,8 +515,7 @@ void EntryPage::fieldKeyDown(int index, int key, Qt::KeyboardModifiers mods)
         stepValue(index, key);
     } else if (isReturn(key)) {
         const EntryField &field = entryFields()[index];
-        if (field.savesOnReturn)
-            uqpa1(2);
+        uqpa1(2);
         if (field.step == EntryField::Step::Memo)
             m_host.focusControl(m_date);
         else

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <optional>
 
@@ -27,6 +28,15 @@ public:
     // Focuses the first reading still to be filled in (the first load only).
     void udsel();
 
+    // Saves what was typed or stepped on the shown day and not saved yet,
+    // before the page leaves the day or the window closes. False when the
+    // save was refused: the person was told why and the page keeps the day
+    // with what was typed.
+    bool saveTypedValues();
+    // Goes to the day of a row of the record list, as typing its date would,
+    // and gives the keys to its first empty reading.
+    void goToListedDay(int row);
+
     void p01dtEEnter();
     void p01dtEExit();
     void p01dtEKeyDown(int key, Qt::KeyboardModifiers mods);
@@ -50,6 +60,9 @@ private:
     void goToDay(const QString &date);
     void showNewDay();
     bool leaveEditedDate(bool confirming);
+    bool leaveDayFor(const QString &date);
+    bool hasTypedValues() const;
+    void focusFirstEmptyReading();
     void deleteDay();
     std::optional<QString> previousValue(const QString &column);
     QString startValue(int index);
@@ -67,6 +80,9 @@ private:
     QLabel *m_mode; // 新規 for a day without a record, 修正 for a stored one
     QLabel *m_firstLoad; // "s" until the first load after start-up
     QList<QLineEdit *> m_values;
+    // The value fields' texts as the shown day is stored: what they showed
+    // when it was loaded or saved, all empty for a day without a record.
+    QStringList m_storedValues;
     // The day the page shows: a stored record or a day without one. The
     // date field differs from it only while a typed date is unconfirmed.
     QString m_shownDate;

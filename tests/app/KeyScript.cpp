@@ -54,6 +54,15 @@ void run(WindowHarness &h, const QString &script, const std::function<void(const
             });
             continue;
         }
+        if (word.contains(QLatin1Char('~'))) {
+            h.commit(word.section(QLatin1Char('~'), 0, 0).toLatin1().constData(), word.section(QLatin1Char('~'), 1));
+            continue;
+        }
+        if (word.contains(QLatin1Char('#'))) {
+            h.clickRow(word.section(QLatin1Char('#'), 0, 0).toLatin1().constData(),
+                       word.section(QLatin1Char('#'), 1).toInt());
+            continue;
+        }
         if (word.contains(QLatin1Char('='))) {
             h.type(word.section(QLatin1Char('='), 0, 0).toLatin1().constData(), word.section(QLatin1Char('='), 1));
             continue;

@@ -8,6 +8,8 @@ class WindowHarness;
 // blanks.
 //   @name       give the focus to a control, as a mouse click would
 //   name=text   type the text over the field's text
+//   name~text   an input method commits the text over the field's text
+//   name#row    a mouse click on that row of the grid
 //   Yes         the next question is answered はい (otherwise いいえ)
 //   Up Down S+Up S+Down KS+Down Ret Enter Esc Tab Backtab C+Tab CS+Tab
 //   C+PgDn C+PgUp C+Del Digit5

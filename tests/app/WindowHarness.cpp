@@ -5,17 +5,20 @@
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"
+#include "store/RecordList.h"
 #include "store/Tdm.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 WindowHarness::WindowHarness(const QDate &today)
@@ -183,6 +186,27 @@ void WindowHarness::typeToFocused(const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void WindowHarness::commit(const char *name, const QString &text)
+{
+    QLineEdit *e = edit(name);
+    e->selectAll();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(e, &event);
+}
+
+void WindowHarness::clickRow(const char *grid, int row)
+{
+    auto *view = qobject_cast<QTableView *>(widget(grid));
+    const QModelIndex index = view->model()->index(row, m_window->recordList().fieldIndex(QStringLiteral("DT")));
+    view->scrollTo(index);
+    // The press gives the grid the focus, which QTest's click alone does not.
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    QCoreApplication::processEvents();
+    reactivate();
 }
 
 void WindowHarness::clickTab(int index)

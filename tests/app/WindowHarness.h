@@ -44,6 +44,11 @@ public:
     void type(const char *name, const QString &text); // replaces the field's text by typing
     // Types into the focused control as it stands, without selecting first.
     void typeToFocused(const QString &text);
+    // Replaces the field's text as an input method commits a text: no key
+    // events, no Return.
+    void commit(const char *name, const QString &text);
+    // A mouse click on a row of a grid, on its date.
+    void clickRow(const char *grid, int row);
     // A mouse click on a tab of the tab control pc.
     void clickTab(int index);
     void focus(const char *name); // as a mouse click would

@@ -2,12 +2,15 @@
 
 #include "KeyScript.h"
 #include "RecordRows.h"
+#include "app/FieldEdit.h"
 #include "app/TBPLGF.h"
+#include "entry/EntryPage.h"
 #include "store/RecordList.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 // The entry page worked from the keyboard: each case starts the window on a
 // few stored days (today is 2024/05/10), runs a key script and checks where
@@ -21,6 +24,8 @@ private slots:
     void script_data();
     void script();
     void everySaveStoresThePage();
+    void closing_data();
+    void closing();
 };
 
 namespace {
@@ -42,11 +47,42 @@ QStringList todayFirst()
             WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=128 TG=59.8 MEM=朝は寒い"))};
 }
 
-const QStringList SavingFields = {
-    QStringLiteral("p201ka1hE"), QStringLiteral("p202ka1lE"), QStringLiteral("p203ka1mE"), QStringLiteral("p204ka2hE"),
-    QStringLiteral("p205ka2lE"), QStringLiteral("p206ka2mE"), QStringLiteral("p207ky1hE"), QStringLiteral("p208ky1lE"),
-    QStringLiteral("p209ky1mE"), QStringLiteral("p210ky2hE"), QStringLiteral("p211ky2lE"), QStringLiteral("p212ky2mE"),
-    QStringLiteral("p217fycAE"), QStringLiteral("p218fycHE"), QStringLiteral("p219fycYE"), QStringLiteral("p220memE")};
+bool isValueField(WindowHarness &h, const QString &name)
+{
+    const auto &fields = h.window().entryPage().valueFields();
+    return std::any_of(fields.cbegin(), fields.cend(), [&name](const QLineEdit *f) { return f->objectName() == name; });
+}
+
+// Today's morning readings filled, the rest of the day empty; and a day
+// whose twelve readings are all filled.
+QStringList morningFilled()
+{
+    return {RecordRows::sample,
+            WindowHarness::row(2, QStringLiteral("2024/05/10"),
+                               QStringLiteral("KA1H=131 KA1L=81 KA1M=61 KA2H=129 KA2L=79 KA2M=60"))};
+}
+
+QStringList fullDay()
+{
+    return {RecordRows::sample,
+            WindowHarness::row(2, QStringLiteral("2024/05/10"),
+                               QStringLiteral("KA1H=131 KA1L=81 KA1M=61 KA2H=129 KA2L=79 KA2M=60 KY1H=125 "
+                                              "KY1L=77 KY1M=66 KY2H=124 KY2L=76 KY2M=65"))};
+}
+
+// The value fields painted yellow, by name in sorted order.
+QString yellowFields(WindowHarness &h)
+{
+    QStringList names;
+    for (const FieldEdit *field : h.window().findChildren<FieldEdit *>()) {
+        if (field->palette().color(QPalette::Active, QPalette::Base) == QColor(255, 255, 0))
+            names << field->objectName();
+    }
+    names.sort();
+    return names.join(QLatin1Char(','));
+}
+
+const QString Refused = QStringLiteral("保存できませんでした。何も書き込まれていません。\n");
 
 // Today with readings, and a gap of two days before it.
 QStringList todayWithReadings()
@@ -57,15 +93,15 @@ QStringList todayWithReadings()
                                QStringLiteral("KA1H=141 KA1L=88 KA1M=70 TG=60.2 FYA=○ MEM=今日"))};
 }
 
-// Runs the script. After every Return in a field that saves, unless a
-// message told why not, the stored record of the page's number must be
-// exactly what the page showed before the Return.
+// Runs the script. After every Return in a value field, unless a message
+// told why not, the stored record of the page's number must be exactly what
+// the page showed before the Return.
 void run(WindowHarness &h, const QString &script)
 {
     KeyScript::run(h, script, [&h](const KeyScript::Before &before) {
         if (before.key != Qt::Key_Return && before.key != Qt::Key_Enter)
             return;
-        if (SavingFields.contains(before.focus) && !before.cnt.isEmpty() && h.modals().count() == before.told)
+        if (isValueField(h, before.focus) && !before.cnt.isEmpty() && h.modals().count() == before.told)
             QCOMPARE(h.storedRow(before.cnt.toInt()), before.page);
     });
 }
@@ -97,7 +133,8 @@ void TestEntryKeys::script_data()
     QTest::addColumn<QStringList>("seed");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("focus");
-    // "name=text" words: a control's text, or cursor= the record list's current date.
+    // "name=text" words: a control's text, cursor= the record list's current
+    // date, or yellow= the value fields painted yellow, by name.
     QTest::addColumn<QString>("shows");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("told");
@@ -105,6 +142,9 @@ void TestEntryKeys::script_data()
     const QStringList none;
     const QStringList days = threeDays();
     const QString dateHint = QStringLiteral("↑↓キーで日付が変わります");
+    const QString numberHint = QStringLiteral("↑↓キーで数字が変わります");
+    const QString markHint = QStringLiteral("↑↓キーで○と×が変わります");
+    const QString refusedHigh = Refused + QStringLiteral("朝1回目 高 の値 1477 は 20〜300 の範囲外です");
 
     // The date field: steps capped at today, loading the day or clearing the page.
     QTest::newRow("date Up loads the day before")
@@ -146,7 +186,7 @@ void TestEntryKeys::script_data()
         << "p01dtE=2024/05/10 p01cntL=4 p02ModL=修正" << none << QStringList{QStringLiteral("日付を確認してください")};
     QTest::newRow("Return on a typed date goes to that day")
         << days << "@p01dtE Up p01dtE=2024/5/8 Ret"
-        << "p201ka1hE"
+        << "p204ka2hE"
         << "p01dtE=2024/05/08 p01cntL=2 p02ModL=修正 p201ka1hE=128 cursor=2024/05/08" << none << none;
     QTest::newRow("Return on a typed date without a record shows it empty")
         << todayWithReadings() << "@p01dtE p01dtE=2024/04/01 Ret"
@@ -254,12 +294,14 @@ void TestEntryKeys::script_data()
         << days << "@p212ky2mE p212ky2mE=70 Ret"
         << "p213tgE"
         << "" << QStringList{QStringLiteral("4 KY2M=70")} << none;
-    QTest::newRow("Return in the weight writes nothing") << days << "@p213tgE p213tgE=60.5 Ret"
-                                                         << "p214sch01E"
-                                                         << "p213tgE=60.5" << none << none;
-    QTest::newRow("Return in a symptom writes nothing") << days << "@p216sch03E Up Ret"
-                                                        << "p217fycAE"
-                                                        << "p216sch03E=○" << none << none;
+    QTest::newRow("Return in the weight saves the day")
+        << days << "@p213tgE p213tgE=60.5 Ret"
+        << "p214sch01E"
+        << "p213tgE=60.5" << QStringList{QStringLiteral("4 TG=60.5")} << none;
+    QTest::newRow("Return in a symptom saves the day")
+        << days << "@p216sch03E Up Ret"
+        << "p217fycAE"
+        << "p216sch03E=○" << QStringList{QStringLiteral("4 SJ3=○")} << none;
     QTest::newRow("a medication Return writes the weight and marks too")
         << days << "@p213tgE p213tgE=60.5 Ret Up Ret Ret Down Ret Up Ret"
         << "p218fycHE"
@@ -278,10 +320,10 @@ void TestEntryKeys::script_data()
         << "p202ka1lE"
         << "p201ka1hE=150 p01cntL=4 p02ModL=修正 p01dtE=2024/05/08 cursor=2024/05/08"
         << QStringList{QStringLiteral("4 DT=2024/05/08 KA1H=150")} << none;
-    QTest::newRow("a day without a record left unsaved stores nothing")
+    QTest::newRow("a weight on a day without a record is stored by its Return")
         << todayWithReadings() << "@p01dtE Up Ret @p213tgE p213tgE=61 Ret @p01dtE Down"
         << "p01dtE"
-        << "p01dtE=2024/05/10 p01cntL=3 p213tgE=60.2" << none << none;
+        << "p01dtE=2024/05/10 p01cntL=3 p213tgE=60.2" << QStringList{QStringLiteral("4 DT=2024/05/09 TG=61.0")} << none;
     QTest::newRow("an empty Return on a day without a record stores nothing")
         << todayWithReadings() << "@p01dtE Up Ret Ret Ret"
         << "p203ka1mE"
@@ -291,10 +333,14 @@ void TestEntryKeys::script_data()
     QTest::newRow("Escape in the first reading goes to the grid") << days << "Esc"
                                                                   << "dgpa"
                                                                   << "" << none << none;
-    QTest::newRow("a second Escape enters the date field, which reloads")
-        << days << "p201ka1hE=999 Esc Esc"
+    QTest::newRow("a second Escape enters the date field, which saves what was typed")
+        << days << "p201ka1hE=131 Esc Esc"
         << "p01dtE"
-        << "p201ka1hE= p02ModL=修正 p01cntL=4 a0P=" + dateHint << none << none;
+        << "p201ka1hE=131 p02ModL=修正 p01cntL=4 a0P=" + dateHint << QStringList{QStringLiteral("4 KA1H=131")} << none;
+    QTest::newRow("a refused value keeps the page when the date field is entered")
+        << todayWithReadings() << "@p201ka1hE p201ka1hE=1477 Esc Esc"
+        << "p01dtE"
+        << "p201ka1hE=1477 p01cntL=3 a0P=" + dateHint << none << QStringList{refusedHigh};
     QTest::newRow("Escape in the memo goes to the last medication") << days << "@p220memE Esc"
                                                                     << "p219fycYE"
                                                                     << "" << none << none;
@@ -360,12 +406,103 @@ void TestEntryKeys::script_data()
         << todayWithReadings() << "@p212ky2mE p212ky2mE=20 Ret"
         << "p213tgE"
         << "p212ky2mE=20" << QStringList{QStringLiteral("3 KY2M=20")} << none;
-    QTest::newRow("a weight above 300 is refused at the next save")
-        << todayWithReadings() << "@p213tgE p213tgE=300.1 Ret Ret Ret Ret Ret"
-        << "p217fycAE"
+    QTest::newRow("a weight above 300 is refused on its Return")
+        << todayWithReadings() << "@p213tgE p213tgE=300.1 Ret"
+        << "p213tgE"
         << "p213tgE=300.1" << none
         << QStringList{QStringLiteral("保存できませんでした。何も書き込まれていません。\n"
                                       "体重 の値 300.1 は 10〜300 の範囲外です")};
+
+    // What was typed and not saved is saved before the page leaves the day;
+    // a refused save keeps the day and the typed text.
+    QTest::newRow("a typed reading is stored before a date step")
+        << days << "p201ka1hE=131 @p01dtE Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/09 p01cntL=3 p201ka1hE=" << QStringList{QStringLiteral("4 KA1H=131")} << none;
+    QTest::newRow("a refused reading keeps the day on a date step")
+        << todayWithReadings() << "p201ka1hE=1477 @p01dtE Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3 p201ka1hE=1477" << none << QStringList{refusedHigh, refusedHigh};
+    QTest::newRow("a refused reading keeps the day when a date is typed")
+        << todayWithReadings() << "p201ka1hE=1477 @p01dtE p01dtE=2024/05/07 Ret"
+        << "p01dtE"
+        << "p01dtE=2024/05/10 p01cntL=3 p201ka1hE=1477" << none << QStringList{refusedHigh, refusedHigh};
+    QTest::newRow("text an input method committed is stored before a date step")
+        << days << "p213tgE~６１．５ @p01dtE Up"
+        << "p01dtE"
+        << "p01dtE=2024/05/09 p213tgE=" << QStringList{QStringLiteral("4 TG=61.5")} << none;
+
+    // Going to a day gives the keys to its first empty reading.
+    QTest::newRow("Return on the date of a full day goes to the first reading") << fullDay() << "@p01dtE Ret"
+                                                                                << "p201ka1hE"
+                                                                                << "p201ka1hE=131" << none << none;
+    QTest::newRow("Return on the date of a day with its morning filled goes to the evening")
+        << morningFilled() << "@p01dtE Ret"
+        << "p207ky1hE"
+        << "p201ka1hE=131" << none << none;
+    QTest::newRow("a step and Return go to the first empty reading of the day") << days << "@p01dtE Up Up Ret"
+                                                                                << "p204ka2hE"
+                                                                                << "p01dtE=2024/05/08" << none << none;
+    QTest::newRow("a gap in the morning is the first empty reading")
+        << QStringList{RecordRows::sample,
+                       WindowHarness::row(2, QStringLiteral("2024/05/10"), QStringLiteral("KA1H=131 KA1L=81 KY1H=125"))}
+        << "@p01dtE Ret"
+        << "p203ka1mE"
+        << "" << none << none;
+
+    // The grid: a click or Return on a row goes to its day; Tab leaves it.
+    QTest::newRow("a click on a row goes to its day")
+        << days << "dgpa#1"
+        << "p204ka2hE"
+        << "p01dtE=2024/05/08 p01cntL=2 p201ka1hE=128 cursor=2024/05/08" << none << none;
+    QTest::newRow("a click on a row stores what was typed first")
+        << days << "p201ka1hE=131 dgpa#1"
+        << "p204ka2hE"
+        << "p01dtE=2024/05/08 p201ka1hE=128" << QStringList{QStringLiteral("4 KA1H=131")} << none;
+    QTest::newRow("a click on a row after a refused value keeps the day")
+        << todayWithReadings() << "p201ka1hE=1477 dgpa#1"
+        << "dgpa"
+        << "p01dtE=2024/05/10 p201ka1hE=1477" << none << QStringList{refusedHigh};
+    QTest::newRow("a click on the shown day's row goes to its first empty reading")
+        << morningFilled() << "@p220memE dgpa#1"
+        << "p207ky1hE"
+        << "p01dtE=2024/05/10 p01cntL=2" << none << none;
+    QTest::newRow("Return on a row goes to its day") << days << "Esc Up Up Ret"
+                                                     << "p204ka2hE"
+                                                     << "p01dtE=2024/05/08 p01cntL=2 cursor=2024/05/08" << none << none;
+    QTest::newRow("Return on the sample row shows it") << days << "Esc Up Up Up Ret"
+                                                       << "p204ka2hE"
+                                                       << "p01dtE=記入例 p01cntL=1" << none << none;
+    QTest::newRow("Tab leaves the grid for the first reading") << days << "Esc Tab"
+                                                               << "p201ka1hE"
+                                                               << "" << none << none;
+    QTest::newRow("Shift+Tab leaves the grid for the date field") << days << "Esc Backtab"
+                                                                  << "p01dtE"
+                                                                  << "" << none << none;
+
+    // The hint line speaks of the field that has the keys, which alone is
+    // yellow after a page switch; the start leaves the date field yellow.
+    QTest::newRow("the start's hint is the first reading's")
+        << days << ""
+        << "p201ka1hE"
+        << "a0P=" + numberHint + " yellow=p01dtE,p201ka1hE" << none << none;
+    QTest::newRow("a reading after Return from the date field")
+        << days << "@p01dtE Ret"
+        << "p201ka1hE"
+        << "a0P=" + numberHint + " yellow=p201ka1hE" << none << none;
+    QTest::newRow("a symptom's hint names the marks") << days << "@p214sch01E"
+                                                      << "p214sch01E"
+                                                      << "a0P=" + markHint << none << none;
+    QTest::newRow("a medication's hint names the marks") << days << "@p219fycYE"
+                                                         << "p219fycYE"
+                                                         << "a0P=" + markHint << none << none;
+    QTest::newRow("after a page switch and back one field is yellow")
+        << days << "C+Tab CS+Tab @p202ka1lE"
+        << "p202ka1lE"
+        << "a0P=" + numberHint + " yellow=p202ka1lE" << none << none;
+    QTest::newRow("on the tab strip after a page switch no field is yellow") << days << "C+PgDn C+PgUp"
+                                                                             << "pc"
+                                                                             << "a0P= yellow=" << none << none;
 
     // Texts that do not convert are told and kept.
     QTest::newRow("a reading that is no integer")
@@ -399,6 +536,7 @@ void TestEntryKeys::script()
     for (const QString &word : shows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = word.section(QLatin1Char('='), 0, 0);
         const QString actual = name == QLatin1String("cursor") ? h.window().recordList().text(QStringLiteral("DT"))
+            : name == QLatin1String("yellow")                  ? yellowFields(h)
                                                                : h.text(name.toLatin1().constData());
         const QString expected = word.section(QLatin1Char('='), 1);
         QVERIFY2(actual == expected,
@@ -409,8 +547,8 @@ void TestEntryKeys::script()
 }
 
 // Walks today's page by Return from the first reading to the memo, typing a
-// value into each field first: after each saving Return today's record
-// holds every value typed so far, in its stored form, and nothing after it.
+// value into each field first: after each Return today's record holds
+// every value typed so far, in its stored form, and nothing after it.
 void TestEntryKeys::everySaveStoresThePage()
 {
     const QStringList values = {
@@ -426,27 +564,86 @@ void TestEntryKeys::everySaveStoresThePage()
     WindowHarness h;
     h.seed(threeDays());
     h.start();
-    int saves = 0;
     for (int i = 0; i < values.size(); ++i) {
         const QString field = h.focusedName();
+        QVERIFY(isValueField(h, field));
         h.type(field.toLatin1().constData(), values.at(i));
-        const QStringList before = h.storedRows();
         h.keyToFocused(Qt::Key_Return);
         QCOMPARE(h.modals().count(), 0);
-        if (SavingFields.contains(field)) {
-            ++saves;
-            QStringList expected = stored;
-            for (qsizetype k = 3 + i; k < expected.size(); ++k)
-                expected[k].clear();
-            QCOMPARE(h.storedRow(4), expected.join(QLatin1Char('|')));
-        } else {
-            QCOMPARE(h.storedRows(), before);
-        }
+        QStringList expected = stored;
+        for (qsizetype k = 3 + i; k < expected.size(); ++k)
+            expected[k].clear();
+        QCOMPARE(h.storedRow(4), expected.join(QLatin1Char('|')));
     }
-    QCOMPARE(saves, 16);
     QCOMPARE(h.focusedName(), QStringLiteral("p01dtE"));
     QCOMPARE(h.storedRow(4), stored.join(QLatin1Char('|')));
     QCOMPARE(h.storedRows().size(), 4);
+}
+
+void TestEntryKeys::closing_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("byButton"); // the 閉じる button, else the window's close event (Alt+F4)
+    QTest::addColumn<bool>("answerYes"); // to the question whether to close without saving
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("told");
+
+    const QStringList none;
+    const QString question = QStringLiteral("入力した値は保存されていません。保存せずに閉じますか？");
+    const QString refused = Refused + QStringLiteral("朝1回目 高 の値 1477 は 20〜300 の範囲外です");
+
+    QTest::newRow("the weight and a symptom confirmed, then 閉じる")
+        << "@p213tgE p213tgE=61.5 Ret Up Ret" << true << false << true << QStringList{QStringLiteral("4 TG=61.5 SJ1=○")}
+        << none;
+    QTest::newRow("a reading typed without Return, then Alt+F4")
+        << "p201ka1hE=131" << false << false << true << QStringList{QStringLiteral("4 KA1H=131")} << none;
+    QTest::newRow("a reading an input method committed, then 閉じる")
+        << "p201ka1hE~１２８" << true << false << true << QStringList{QStringLiteral("4 KA1H=128")} << none;
+    QTest::newRow("a memo typed on a stepped-to day, then Alt+F4")
+        << "@p01dtE Up @p220memE p220memE=雨" << false << false << true << QStringList{QStringLiteral("3 MEM=雨")}
+        << none;
+    QTest::newRow("nothing typed closes at once") << "@p01dtE Up" << false << false << true << none << none;
+    QTest::newRow("a refused reading keeps the window: いいえ is the default")
+        << "p201ka1hE=1477" << false << false << false << none << QStringList{refused, question};
+    QTest::newRow("a refused reading closed by はい writes nothing")
+        << "p201ka1hE=1477" << true << true << true << none << QStringList{refused, question};
+}
+
+// Closing the window saves what was typed and not saved; a refused save is
+// told, and the window closes only when the person says so.
+void TestEntryKeys::closing()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, byButton);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, told);
+
+    WindowHarness h;
+    h.seed(threeDays());
+    h.start();
+    run(h, keys);
+    if (answerYes) {
+        h.modals().push([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+        h.modals().push([](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    if (byButton)
+        QTest::mouseClick(h.widget("a0bb"), Qt::LeftButton);
+    else
+        h.window().close();
+    QVERIFY(h.modals().settle());
+
+    QCOMPARE(h.window().isVisible(), !closed);
+    QCOMPARE(h.modals().texts(), told);
+    QCOMPARE(h.storedRows(), expectedRows(threeDays(), changes));
+    if (!closed)
+        QCOMPARE(h.text("p201ka1hE"), QStringLiteral("1477"));
 }
 
 QTEST_MAIN(TestEntryKeys)

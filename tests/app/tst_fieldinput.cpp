@@ -65,10 +65,10 @@ void TestFieldInput::typingReplacesTheValueTheFocusArrivesAt_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // today's columns after Return
 
-    QTest::newRow("Return from the date field") << "@p01dtE Ret"
-                                                << "p201ka1hE"
-                                                << "138"
-                                                << "KA1H=138";
+    QTest::newRow("Return from the date field to the first empty reading") << "@p01dtE Ret"
+                                                                           << "p205ka2lE"
+                                                                           << "78"
+                                                                           << "KA2L=78";
     QTest::newRow("Return from the previous field, after its save") << "@p201ka1hE Ret"
                                                                     << "p202ka1lE"
                                                                     << "75"

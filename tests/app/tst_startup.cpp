@@ -37,7 +37,8 @@ void TestStartup::newDirectoryCreatesTodayAfterTheSample()
     QCOMPARE(h.text("p02ModL"), QStringLiteral("修正"));
     QCOMPARE(h.text("p01selL"), QString());
     QCOMPARE(h.focusedName(), QStringLiteral("p201ka1hE"));
-    QCOMPARE(h.text("a0P"), QStringLiteral("↑↓キーで日付が変わります"));
+    // The hint is the field's that has the keys.
+    QCOMPARE(h.text("a0P"), QStringLiteral("↑↓キーで数字が変わります"));
     QCOMPARE(h.modals().count(), 0);
 
     h.restart();

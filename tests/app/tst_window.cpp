@@ -2,6 +2,7 @@
 
 #include "RecordRows.h"
 #include "Waits.h"
+#include "app/StartupNotices.h"
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "store/RecordList.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +42,10 @@ private slots:
     void emptyListHasNoCurrentRow();
     void keysOnButtons_data();
     void keysOnButtons();
+    void hintLineLeavesTheCloseButtonRoom_data();
+    void hintLineLeavesTheCloseButtonRoom();
+    void messageBoxesUseTheWindowFont_data();
+    void messageBoxesUseTheWindowFont();
 };
 
 namespace {
@@ -335,8 +341,7 @@ void TestWindow::tabCycles_data()
 }
 
 // The moves that Return and Escape use walk the page's cycle both ways;
-// Tab and Shift+Tab take the same steps, except out of a grid, where Tab
-// moves between the grid's cells.
+// Tab and Shift+Tab take the same steps, out of a grid too.
 void TestWindow::tabCycles()
 {
     QFETCH(int, page);
@@ -347,7 +352,6 @@ void TestWindow::tabCycles()
     h.start();
     showPage(h, page);
     const int n = int(cycle.size());
-    auto isGrid = [](const QString &name) { return name.startsWith(QLatin1String("dg")); };
     for (int i = 0; i < n; ++i) {
         const QString &from = cycle.at(i);
         const QString &next = cycle.at((i + 1) % n);
@@ -357,15 +361,11 @@ void TestWindow::tabCycles()
         QCOMPARE(h.focusedName(), next);
         h.window().focusPrevious(h.focused());
         QCOMPARE(h.focusedName(), from);
-        if (!isGrid(from)) {
-            h.keyToFocused(Qt::Key_Tab);
-            QCOMPARE(h.focusedName(), next);
-        }
-        if (!isGrid(next)) {
-            h.focus(qPrintable(next));
-            h.keyToFocused(Qt::Key_Tab, Qt::ShiftModifier);
-            QCOMPARE(h.focusedName(), from);
-        }
+        h.keyToFocused(Qt::Key_Tab);
+        QCOMPARE(h.focusedName(), next);
+        h.focus(qPrintable(next));
+        h.keyToFocused(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(h.focusedName(), from);
     }
     QCOMPARE(tabs(h)->currentIndex(), page);
     QCOMPARE(h.storedRows(), threeDays());
@@ -392,16 +392,19 @@ void TestWindow::escapeInTheGrids()
     WindowHarness h;
     h.seed(threeDays());
     h.start();
-    h.type("p201ka1hE", QStringLiteral("999"));
+    h.type("p201ka1hE", QStringLiteral("131"));
     showPage(h, page);
     h.focus(qPrintable(grid));
     h.keyToFocused(Qt::Key_Up);
     h.keyToFocused(Qt::Key_Escape);
     QCOMPARE(h.focusedName(), target);
     QCOMPARE(h.modals().count(), 0);
-    // Entering the date field loads the day again over what was typed.
-    QCOMPARE(h.text("p201ka1hE"), page == 0 ? QString() : QStringLiteral("999"));
-    QCOMPARE(h.storedRows(), threeDays());
+    // Entering the date field saves what was typed before it shows the day
+    // again; the print page's field leaves it typed.
+    QCOMPARE(h.text("p201ka1hE"), QStringLiteral("131"));
+    QCOMPARE(h.storedRow(4),
+             page == 0 ? WindowHarness::row(4, QStringLiteral("2024/05/10"), QStringLiteral("KA1H=131"))
+                       : threeDays().at(3));
 }
 
 void TestWindow::gridTitles_data()
@@ -484,23 +487,26 @@ void TestWindow::yellowRowFollowsTheCurrentRecord()
     QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/09"));
     check(2);
 
+    // A click on the entry grid goes to the row's day.
     QTest::mouseClick(entryGrid->viewport(), Qt::LeftButton, {},
-                      entryGrid->visualRect(entryGrid->model()->index(0, 3)).center());
-    check(0);
-    // A click moves the record list only; the page still shows its day.
-    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/09"));
+                      entryGrid->visualRect(entryGrid->model()->index(1, 3)).center());
+    check(1);
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/08"));
 
+    // A click on the print grid moves the record list only; the page still
+    // shows its day.
     showPage(h, 2);
     QTest::mouseClick(printGrid->viewport(), Qt::LeftButton, {},
-                      printGrid->visualRect(printGrid->model()->index(1, 3)).center());
+                      printGrid->visualRect(printGrid->model()->index(0, 3)).center());
     showPage(h, 0);
-    check(1);
+    check(0);
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/08"));
 
     h.focus("p201ka1hE");
     h.type("p201ka1hE", QStringLiteral("130"));
     h.keyToFocused(Qt::Key_Return);
-    check(2);
-    QCOMPARE(h.storedRow(3), WindowHarness::row(3, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=130")));
+    check(1);
+    QCOMPARE(h.storedRow(2), WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=130")));
 }
 
 void TestWindow::emptyListHasNoCurrentRow()
@@ -572,6 +578,70 @@ void TestWindow::keysOnButtons()
         QCOMPARE(h.focusedName(), focus);
     }
     QCOMPARE(h.storedRows().size(), 2);
+}
+
+void TestWindow::hintLineLeavesTheCloseButtonRoom_data()
+{
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("the longest hint") << QStringLiteral("ここでは入力できません。Tabキーで入力欄へ移ってください");
+    QTest::newRow("a text longer than the line") << QString(60, QChar(u'血'));
+}
+
+// The hint line's caption is drawn where the close button leaves room.
+void TestWindow::hintLineLeavesTheCloseButtonRoom()
+{
+    QFETCH(QString, hint);
+
+    WindowHarness h;
+    h.start();
+    h.window().setHint(hint);
+    QCOMPARE(h.text("a0P"), hint);
+    QWidget *line = h.widget("a0P");
+    // The line alone, without the button painted over it.
+    QImage picture(line->size(), QImage::Format_RGB32);
+    line->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRect button = h.widget("a0bb")->geometry();
+    QVERIFY(!hasPixels(picture, button, false));
+    QVERIFY(hasPixels(picture, QRect(0, button.top(), button.left(), button.height()), false));
+}
+
+void TestWindow::messageBoxesUseTheWindowFont_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("the window's message") << "message";
+    QTest::newRow("the window's question") << "question";
+    QTest::newRow("a message before the window") << "startup message";
+    QTest::newRow("a question before the window") << "startup question";
+}
+
+void TestWindow::messageBoxesUseTheWindowFont()
+{
+    QFETCH(QString, source);
+
+    WindowHarness h;
+    h.seed(threeDays());
+    h.start();
+    QFont shown;
+    h.modals().push([&shown](QWidget *modal) {
+        shown = modal->font();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    if (source == QLatin1String("message")) {
+        h.type("p01dtE", QStringLiteral("abc"));
+        h.key("p01dtE", Qt::Key_Up);
+    } else if (source == QLatin1String("question")) {
+        h.key("p01dtE", Qt::Key_Delete, Qt::ControlModifier);
+    } else if (source == QLatin1String("startup message")) {
+        StartupNotices::tellWithoutWindow(QStringLiteral("お知らせ"));
+    } else {
+        QVERIFY(!StartupNotices::askWithoutWindow(QStringLiteral("続けますか？")));
+    }
+    QCOMPARE(h.modals().count(), 1);
+    QCOMPARE(shown.pixelSize(), 23);
+    QCOMPARE(QFontInfo(shown).family(), QFontInfo(h.window().font()).family());
+    QCOMPARE(h.storedRows(), threeDays());
 }
 
 QTEST_MAIN(TestWindow)
