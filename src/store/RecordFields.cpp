@@ -167,11 +167,7 @@ std::optional<QString> implausiblePair(int reading, int high, int low)
     if (low >= high)
         return QStringLiteral("%1 %2 が 高 %3 以上です").arg(l.pageName()).arg(low).arg(high);
     if (high - low < PairGapMin) {
-        return QStringLiteral("%1 %2 と 低 %3 の差が %4 未満です")
-            .arg(h.pageName())
-            .arg(high)
-            .arg(low)
-            .arg(PairGapMin);
+        return QStringLiteral("%1 %2 と 低 %3 の差が %4 未満です").arg(h.pageName()).arg(high).arg(low).arg(PairGapMin);
     }
     if (high - low > PairGapMax) {
         return QStringLiteral("%1 %2 と 低 %3 の差が %4 を超えています")
