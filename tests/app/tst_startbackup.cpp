@@ -104,8 +104,9 @@ void TestStartBackup::oldLogIsCopiedBeforeItIsMigrated()
     QTemporaryDir dir;
     QCOMPARE(startOn(dir.path(), "2024-05-10"), QStringLiteral("started\n"));
     const QString log = dir.filePath(QStringLiteral("SQDB.DB"));
-    QCOMPARE(schemaOf(log, {QStringLiteral("drop index IBPLG_CNT"), QStringLiteral("drop index IBPLG_DT"),
-                            QStringLiteral("drop table BPSET"), QStringLiteral("pragma user_version = 0")}),
+    QCOMPARE(schemaOf(log,
+                      {QStringLiteral("drop index IBPLG_CNT"), QStringLiteral("drop index IBPLG_DT"),
+                       QStringLiteral("drop table BPSET"), QStringLiteral("pragma user_version = 0")}),
              QStringLiteral("0"));
     QCOMPARE(startOn(dir.path(), "2024-05-11"), QStringLiteral("started\n"));
     QCOMPARE(schemaOf(dir.filePath(QStringLiteral("backup/SQDB-20240511.DB"))), QStringLiteral("0"));
