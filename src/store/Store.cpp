@@ -214,10 +214,11 @@ void Store::insertSampleRow()
 }
 
 // The dictionary rows of the record table, checked before anything is
-// created or written from them: rows in another order than the record
-// description would put each value of a save into another column, and a
+// created or written from them: reading them refuses rows that are not the
+// record description's (another order would put each value of a save into
+// another column), the record table must have the described columns, and a
 // text column too short for its values would save wrong records at every
-// start. The kinds are left as the builder reads them.
+// start.
 void Store::checkDictionary()
 {
     startStep(QStringLiteral("の辞書を読めませんでした。"), [this] {
