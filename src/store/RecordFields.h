@@ -8,9 +8,9 @@
 // control of the entry page shows it, how the page and the grids name it
 // and which values a body can have. Statements are built from the file's
 // dictionary, which a log may only have as this description is: the same
-// columns in the same order with the same stored kinds
-// (DictionaryCheck, at open). A save fills the values in this order, so a
-// dictionary in another order is refused rather than followed.
+// columns in the same order with the same stored kinds (DictionaryCheck,
+// whenever the store reads the dictionary). A save fills the values in
+// this order, so a dictionary in another order is refused, not followed.
 struct RecordField
 {
     enum class Kind { RecordNumber, Date, Reading, Weight, Symptom, Medication, Memo };
