@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "core/PrivateFiles.h"
-#include "store/Store.h"
+#include "store/LogFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,7 @@ QString CommandLine::directory() const
 
 QString CommandLine::logPath() const
 {
-    return QDir(directory()).filePath(Store::LogFile);
+    return QDir(directory()).filePath(LogFileName);
 }
 
 int CommandLine::answer() const
@@ -200,7 +200,7 @@ QString CommandLine::helpText(Face face)
 {
     const FaceText &text = textOf(face);
     QString help = QStringLiteral("使い方: %1 [オプション]\n").arg(QLatin1String(text.command))
-        + QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(Store::LogFile) + QStringLiteral("\n\n");
+        + QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(LogFileName) + QStringLiteral("\n\n");
     for (const Option &option : Options) {
         const QString names = (option.shortName ? QString() : QStringLiteral("    ")) + optionNames(option);
         help += QStringLiteral("  ") + names.leftJustified(20) + QString::fromUtf16(option.text) + QLatin1Char('\n');
@@ -220,8 +220,7 @@ QString CommandLine::manPage(const QString &version, const QString &date)
                                   "[\\fIオプション\\fR]\n"
                                   ".SH DESCRIPTION\n")
                        .arg(date, version);
-    page +=
-        roffText(QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(Store::LogFile)) + QLatin1Char('\n');
+    page += roffText(QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(LogFileName)) + QLatin1Char('\n');
     page += QStringLiteral(".SH OPTIONS\n");
     for (const Option &option : Options) {
         page += QStringLiteral(".TP\n.B ") + roffText(optionNames(option)) + QLatin1Char('\n');

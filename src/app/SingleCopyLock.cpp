@@ -9,25 +9,29 @@
 #include <QThread>
 
 namespace {
-// A copy that is starting writes its lock right after making the file: an
-// empty lock is read once more after this long before it counts as none.
+// An empty lock is read once more after this long before it counts as none.
 constexpr unsigned long StartingCopyMs = 200;
 } // namespace
+
+void SingleCopyLock::waitForStartingCopy()
+{
+    QThread::msleep(StartingCopyMs);
+}
 
 SingleCopyLock::SingleCopyLock()
     : SingleCopyLock(QDir::current().absoluteFilePath(fileName()))
 {
 }
 
-SingleCopyLock::SingleCopyLock(const QString &path)
+SingleCopyLock::SingleCopyLock(const QString &path, const Wait &wait)
     : m_path(path),
       m_lock(path)
 {
     m_lock.setStaleLockTime(0);
-    tryLock();
+    tryLock(wait);
 }
 
-void SingleCopyLock::tryLock()
+void SingleCopyLock::tryLock(const Wait &wait)
 {
     const QFileInfo info(m_path);
     if ((info.exists() || info.isSymLink()) && !info.isFile()) {
@@ -50,7 +54,7 @@ void SingleCopyLock::tryLock()
     QString application;
     bool readable = m_lock.getLockInfo(&pid, &host, &application);
     if (!readable) {
-        QThread::msleep(StartingCopyMs);
+        wait();
         readable = m_lock.getLockInfo(&pid, &host, &application);
     }
     if (!readable) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLockFile>
 #include <QString>
+#include <functional>
 
 // Keeps a second copy of the program off the log in the working directory:
 // two copies on one log would overwrite each other's values at every save.
@@ -20,10 +21,15 @@ public:
         Failed, // the lock file cannot be made
     };
 
+    // What happens between the two reads of an empty lock: a copy that is
+    // starting writes its lock right after making the file.
+    using Wait = std::function<void()>;
+    static void waitForStartingCopy();
+
     // Tries the lock in the current directory at once.
     SingleCopyLock();
     // Tries the lock at the path at once.
-    explicit SingleCopyLock(const QString &path);
+    explicit SingleCopyLock(const QString &path, const Wait &wait = waitForStartingCopy);
 
     State state() const { return m_state; }
     QString path() const { return m_path; }
@@ -42,7 +48,7 @@ public:
     static QString fileName();
 
 private:
-    void tryLock();
+    void tryLock(const Wait &wait);
     void replace();
 
     QString m_path;

@@ -37,8 +37,6 @@ QString fallbackNote(LogSettings::Fallback fallback)
         break;
     case LogSettings::Fallback::Missing:
         return QStringLiteral("記録ファイルに設定がまだなく、既定値です");
-    case LogSettings::Fallback::Empty:
-        return QStringLiteral("記録ファイルの設定が空で、既定値です");
     case LogSettings::Fallback::Unreadable:
         return QStringLiteral("記録ファイルの設定を読めず、読めない値は既定値です");
     }

@@ -60,10 +60,15 @@ LogSettings LogSettings::read(const QSqlDatabase &db)
     if (target)
         settings.target = *target;
     if (!any)
-        settings.fallback = Fallback::Empty;
+        settings.fallback = Fallback::Missing;
     else if (!target || !nameRead)
         settings.fallback = Fallback::Unreadable;
     return settings;
+}
+
+QString LogSettings::createStatement()
+{
+    return QStringLiteral("create table if not exists %1 (KEY text primary key, VAL text)").arg(Table);
 }
 
 void LogSettings::write(const QSqlDatabase &db) const
@@ -79,8 +84,6 @@ void LogSettings::write(const QSqlDatabase &db) const
     QSqlQuery query(connection);
     if (!connection.transaction())
         throw fail(query, false);
-    if (!query.exec(QStringLiteral("create table if not exists %1 (KEY text primary key, VAL text)").arg(Table)))
-        throw fail(query, true);
     const std::pair<QString, QString> values[] = {{NameKey, name}, {TargetKey, target.text()}};
     for (const auto &[key, value] : values) {
         // The values are parameters: a name is only ever stored as text.

@@ -6,12 +6,18 @@
 
 // The record table's columns, described once: what each holds, which
 // control of the entry page shows it, how the page and the grids name it
-// and which values a body can have. The dictionary in the file is what
-// statements are built from; this description is checked against it.
+// and which values a body can have. Statements are built from the file's
+// dictionary, which a log may only have as this description is: the same
+// columns in the same order with the same stored kinds (DictionaryCheck,
+// whenever the store reads the dictionary). A save fills the values in
+// this order, so a dictionary in another order is refused, not followed.
 struct RecordField
 {
     enum class Kind { RecordNumber, Date, Reading, Weight, Symptom, Medication, Memo };
     enum class Measure { None, Systolic, Diastolic, Pulse };
+    // How the file stores the column: a REAL keeps 60.0 from turning into
+    // the integer 60.
+    enum class Stored { Integer, Real, Text };
 
     const char *column;
     Kind kind;
@@ -25,6 +31,18 @@ struct RecordField
 
     QString columnName() const { return QLatin1String(column); }
     QString pageName() const { return QString::fromUtf16(name); }
+    Stored stored() const
+    {
+        switch (kind) {
+        case Kind::RecordNumber:
+        case Kind::Reading:
+            return Stored::Integer;
+        case Kind::Weight:
+            return Stored::Real;
+        default:
+            return Stored::Text;
+        }
+    }
     bool isReading() const { return kind == Kind::Reading; }
     bool isMark() const { return kind == Kind::Symptom || kind == Kind::Medication; }
     // Morning for the first two readings of a day, evening for the others.

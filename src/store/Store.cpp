@@ -4,6 +4,8 @@
 #include "core/ErrorText.h"
 #include "core/Notifier.h"
 #include "core/ValueRanges.h"
+#include "store/DictionaryCheck.h"
+#include "store/Migrations.h"
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
 
@@ -124,12 +126,18 @@ void Store::uqCdb()
     BusyScope busy(m_notifier);
     m_dm.disconnect();
     stdb = LogFile;
-    startStep(QStringLiteral("を開けませんでした。"), [this] {
+    // A log of a newer program is refused before anything is written.
+    int version = 0;
+    startStep(QStringLiteral("を開けませんでした。"), [this, &version] {
         m_dm.connect(stdb);
-        provisionDictionary();
+        version = Migrations::version(m_dm.csq());
     });
+    if (const std::optional<QString> refused = Migrations::refusal(LogFile, version))
+        throw AppError(*refused);
+    startStep(QStringLiteral("を開けませんでした。"), [this] { provisionDictionary(); });
     checkDictionary();
     uqCtbl(1);
+    startStep(QStringLiteral("を新しい形に更新できませんでした。"), [this] { Migrations::run(m_dm.csq()); });
 }
 
 void Store::uqCtbl(int id)
@@ -206,42 +214,37 @@ void Store::insertSampleRow()
 }
 
 // The dictionary rows of the record table, checked before anything is
-// created or written from them: a column described twice, or a text column
-// too short for its values, would create or save wrong records at every
-// start. The kinds are left as the builder reads them.
+// created or written from them: reading them refuses rows that are not the
+// record description's (another order would put each value of a save into
+// another column), the record table must have the described columns, and a
+// text column too short for its values would save wrong records at every
+// start.
 void Store::checkDictionary()
 {
     startStep(QStringLiteral("の辞書を読めませんでした。"), [this] {
         stnm = RecordTable;
         uqTst(1);
-        QStringList described;
-        for (const DictColumn &column : std::as_const(m_dm.qst))
-            described.append(column.name.toUpper());
-        QStringList columns = RecordFields::columnNames();
+        auto broken = [](const QString &rule) { return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule)); };
         if (tableExists()) {
+            QStringList lacking = RecordFields::columnNames();
             m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info('") + stnm + QStringLiteral("')"));
             while (m_dm.qw.next()) {
-                const QString name = m_dm.qw.value(0).toString().toUpper();
-                if (!columns.contains(name))
-                    columns.append(name);
+                const QString name = m_dm.qw.value(0).toString();
+                if (!RecordFields::find(name)) {
+                    m_dm.qw.finish();
+                    throw broken(QStringLiteral("列 %1 の行がありません。記録テーブルにある列です。").arg(name));
+                }
+                lacking.removeAll(name.toUpper());
             }
             m_dm.qw.finish();
-        }
-        auto broken = [](const QString &rule) { return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule)); };
-        for (const QString &name : std::as_const(columns)) {
-            const qsizetype count = described.count(name);
-            if (count != 1)
-                throw broken(
-                    QStringLiteral("列 %1 の行が %2 行あります。列ごとに 1 行にしてください。").arg(name).arg(count));
+            if (!lacking.isEmpty())
+                throw broken(QStringLiteral("列 %1 は記録テーブルにない列です。").arg(lacking.first()));
         }
         for (const DictColumn &column : std::as_const(m_dm.qst)) {
-            const QString name = column.name.toUpper();
-            if (!columns.contains(name))
-                throw broken(QStringLiteral("列 %1 の行は記録テーブルにない列です。").arg(column.name));
             if (!column.isText())
                 continue;
-            const RecordField *field = RecordFields::find(name);
-            const int least = field && field->kind == RecordField::Kind::Date ? 10 : 1;
+            const RecordField &field = RecordFields::at(column.name);
+            const int least = field.kind == RecordField::Kind::Date ? 10 : 1;
             bool ok = false;
             const int length = column.length.toInt(&ok);
             if (!ok || length < least)
@@ -434,6 +437,12 @@ void Store::openColumnRows()
     }
     if (query.lastError().isValid())
         throw AppError(Tdm::reason(query.lastError()));
+    // Checked at every read, not only at open: a dictionary changed from
+    // outside since would put each value of a save into another column.
+    if (stnm == RecordTable) {
+        if (const std::optional<QString> difference = DictionaryCheck::firstDifference(m_dm.qst))
+            throw AppError(QStringLiteral("辞書 AAATST の %1").arg(*difference));
+    }
 }
 
 void Store::ucSql(int id)

@@ -1,4 +1,5 @@
 #pragma once
+#include "store/LogFileName.h"
 #include "store/Tdm.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ public:
     static constexpr int SlotCount = 60;
     static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
     // The log, in the working directory.
-    static constexpr QLatin1String LogFile{"SQDB.DB"};
+    static constexpr QLatin1String LogFile = LogFileName;
     // The table of the daily records.
     static constexpr QLatin1String RecordTable{"IBPLG"};
 

@@ -3,12 +3,10 @@
 // page's fields the names the page gives them with their hints.
 #include "WindowHarness.h"
 #include "app/TBPLGF.h"
-#include "entry/EntryFields.h"
-#include "page/PageControls.h"
-#include "store/RecordFields.h"
 
 #include <QAccessible>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -60,22 +58,38 @@ void TestAccessibility::everyControlIsNamed()
     walk(QAccessible::queryAccessibleInterface(&h.window()), nodes);
 
     // The entry page's fields as the page names them, each with its hint.
-    size_t value = 0;
-    for (const RecordField &field : RecordFields::all()) {
-        if (field.kind == RecordField::Kind::RecordNumber)
-            continue;
-        const Node *node = find(nodes, QLatin1String(field.control));
-        QVERIFY2(node, field.control);
+    const QString number = QStringLiteral("↑↓キーで数字が変わります");
+    const QString mark = QStringLiteral("↑↓キーで表示が変わります");
+    const QList<std::tuple<const char *, QString, QString>> fields = {
+        {"p01dtE", QStringLiteral("日付"), QStringLiteral("↑↓キーで日付が変わります")},
+        {"p201ka1hE", QStringLiteral("朝1回目 高"), number},
+        {"p202ka1lE", QStringLiteral("朝1回目 低"), number},
+        {"p203ka1mE", QStringLiteral("朝1回目 脈数"), number},
+        {"p204ka2hE", QStringLiteral("朝2回目 高"), number},
+        {"p205ka2lE", QStringLiteral("朝2回目 低"), number},
+        {"p206ka2mE", QStringLiteral("朝2回目 脈数"), number},
+        {"p207ky1hE", QStringLiteral("夕1回目 高"), number},
+        {"p208ky1lE", QStringLiteral("夕1回目 低"), number},
+        {"p209ky1mE", QStringLiteral("夕1回目 脈数"), number},
+        {"p210ky2hE", QStringLiteral("夕2回目 高"), number},
+        {"p211ky2lE", QStringLiteral("夕2回目 低"), number},
+        {"p212ky2mE", QStringLiteral("夕2回目 脈数"), number},
+        {"p213tgE", QStringLiteral("体重"), number},
+        {"p214sch01E", QStringLiteral("足がむくんだ"), mark},
+        {"p215sch02E", QStringLiteral("息苦しさが悪化した"), mark},
+        {"p216sch03E", QStringLiteral("脈が急に速く(遅く)なった"), mark},
+        {"p217fycAE", QStringLiteral("服薬 朝"), number},
+        {"p218fycHE", QStringLiteral("服薬 昼"), number},
+        {"p219fycYE", QStringLiteral("服薬 夜"), number},
+        {"p220memE", QStringLiteral("メモ"), QStringLiteral("↑↓キーで前回のメモをコピーします")},
+    };
+    for (const auto &[control, name, hint] : fields) {
+        const Node *node = find(nodes, QLatin1String(control));
+        QVERIFY2(node, control);
         QCOMPARE(node->role, QAccessible::EditableText);
-        QCOMPARE(node->name, field.pageName());
-        const char16_t *hint =
-            field.kind == RecordField::Kind::Date ? PageControls::DateHint : entryFields()[value++].hint;
-        QCOMPARE(node->description, QString::fromUtf16(hint));
+        QCOMPARE(node->name, name);
+        QCOMPARE(node->description, hint);
     }
-    QCOMPARE(value, entryFields().size());
-    const Node *first = find(nodes, QStringLiteral("p201ka1hE"));
-    QCOMPARE(first->name, QStringLiteral("朝1回目 高"));
-    QCOMPARE(first->description, QStringLiteral("↑↓キーで数字が変わります"));
 
     // Buttons and check boxes by what they show, without the access key;
     // the other fields and the grids by what is shown around them.

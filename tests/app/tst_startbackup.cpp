@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +39,32 @@ QByteArray hashOf(const QString &path)
                                           : QByteArray();
 }
 
+// The file's schema version and what its migrations make, as
+// "2 BPSET IBPLG_CNT IBPLG_DT"; each change first, when given.
+QString schemaOf(const QString &path, const QStringList &changes = {})
+{
+    QString schema;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (!db.open())
+            return QStringLiteral("not opened");
+        for (const QString &sql : changes) {
+            if (!q.exec(sql))
+                return sql + QStringLiteral(" failed");
+        }
+        q.exec(QStringLiteral("pragma user_version"));
+        schema = q.next() ? q.value(0).toString() : QStringLiteral("?");
+        q.exec(QStringLiteral("select name from sqlite_master where name in ('BPSET', 'IBPLG_CNT', 'IBPLG_DT') "
+                              "order by name"));
+        while (q.next())
+            schema += QLatin1Char(' ') + q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("schema"));
+    return schema;
+}
+
 } // namespace
 
 class TestStartBackup : public QObject
@@ -44,6 +72,7 @@ class TestStartBackup : public QObject
     Q_OBJECT
 private slots:
     void firstStartOfTheDayOnly();
+    void oldLogIsCopiedBeforeItIsMigrated();
     void failedBackupIsToldOnceAndTheStartGoesOn();
     void newestWrittenAreKeptWhateverTheClockSaid();
     void dayNameTakenByAFolderIsTold();
@@ -66,6 +95,22 @@ void TestStartBackup::firstStartOfTheDayOnly()
     QCOMPARE(hashOf(dir.filePath(QStringLiteral("backup/SQDB-20240511.DB"))), first);
     QCOMPARE(startOn(dir.path(), "2024-05-12"), QStringLiteral("started\n"));
     QCOMPARE(copies(dir.path()), QStringList({"SQDB-20240511.DB", "SQDB-20240512.DB"}));
+}
+
+// The day's copy is the log as the older program left it: a migration
+// that went wrong can be undone from it.
+void TestStartBackup::oldLogIsCopiedBeforeItIsMigrated()
+{
+    QTemporaryDir dir;
+    QCOMPARE(startOn(dir.path(), "2024-05-10"), QStringLiteral("started\n"));
+    const QString log = dir.filePath(QStringLiteral("SQDB.DB"));
+    QCOMPARE(schemaOf(log,
+                      {QStringLiteral("drop index IBPLG_CNT"), QStringLiteral("drop index IBPLG_DT"),
+                       QStringLiteral("drop table BPSET"), QStringLiteral("pragma user_version = 0")}),
+             QStringLiteral("0"));
+    QCOMPARE(startOn(dir.path(), "2024-05-11"), QStringLiteral("started\n"));
+    QCOMPARE(schemaOf(dir.filePath(QStringLiteral("backup/SQDB-20240511.DB"))), QStringLiteral("0"));
+    QCOMPARE(schemaOf(log), QStringLiteral("2 BPSET IBPLG_CNT IBPLG_DT"));
 }
 
 void TestStartBackup::failedBackupIsToldOnceAndTheStartGoesOn()

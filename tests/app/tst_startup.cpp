@@ -25,6 +25,7 @@ private slots:
     void fileWithoutDictionaryFailsOnceAndCanClose();
     void brokenDictionaryIsToldAndNothingIsWritten_data();
     void brokenDictionaryIsToldAndNothingIsWritten();
+    void logOfANewerProgramIsToldAndNothingIsWritten();
 };
 
 void TestStartup::newDirectoryCreatesTodayAfterTheSample()
@@ -174,6 +175,40 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
     }
     QVERIFY(h.window().close());
     QCOMPARE(hash(), before);
+}
+
+// A log a newer program wrote is not read as records nor migrated: the
+// window tells it and the file stays byte for byte.
+void TestStartup::logOfANewerProgramIsToldAndNothingIsWritten()
+{
+    WindowHarness h;
+    h.seed({RecordRows::sample});
+    const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("pragma user_version = 3")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("delete from IBPLG")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    h.start();
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
+    const QString message = h.modals().texts().first();
+    QVERIFY2(
+        message.startsWith(QStringLiteral("SQDB.DB は、このプログラムより新しい版のプログラムが書いた記録ファイルです"))
+            && message.contains(QStringLiteral("ファイルの版 3")),
+        qPrintable(message));
+    QVERIFY(!h.widget("pc")->isEnabled());
+    QVERIFY(h.window().close());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(TestStartup)

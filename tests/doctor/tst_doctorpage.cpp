@@ -515,7 +515,6 @@ void TestDoctorPage::unreadableSettingsFallBack()
         db.setDatabaseName(h.dir().file(u"SQDB.DB"_s));
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(u"create table BPSET (KEY text primary key, VAL text)"_s));
         QVERIFY(q.exec(u"insert into BPSET values ('NAME', '山田'), ('TARGET', '85/135')"_s));
     }
     QSqlDatabase::removeDatabase(u"side"_s);

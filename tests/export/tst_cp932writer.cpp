@@ -31,9 +31,12 @@ void TestCp932Writer::line_data()
     QTest::newRow("circle") << "\u25CB" << QByteArray("\x81\x9B");
     QTest::newRow("cross") << "\u00D7" << QByteArray("\x81\x7E");
     QTest::newRow("half-width kana") << "ﾌｧｲﾙ" << QByteArray("\xCC\xA7\xB2\xD9");
-    // In code page 932, not in plain Shift_JIS.
-    QTest::newRow("wave dash, minus, circled one, ㈱, parallel")
-        << "～－①㈱∥" << QByteArray("\x81\x60\x81\x7C\x87\x40\x87\x8A\x81\x61");
+    // Where code page 932 is not plain Shift_JIS: glibc's SHIFT_JIS has no
+    // code for the first five (the full-width tilde and minus, ①, ㈱ and
+    // U+2225), and Qt's Shift_JIS encoder none for the wave dash and the
+    // minus sign (U+301C, U+2212), which 932 writes as its tilde and minus.
+    QTest::newRow("full-width tilde and minus, ①, ㈱, parallel, wave dash, minus sign")
+        << "～－①㈱∥〜−" << QByteArray("\x81\x60\x81\x7C\x87\x40\x87\x8A\x81\x61\x81\x60\x81\x7C");
     QTest::newRow("outside the code page") << "\u0109" << QByteArray("?");
     QTest::newRow("emoji") << "😀" << QByteArray("?");
     QTest::newRow("emoji between") << "a😀b" << QByteArray("a?b");

@@ -1,4 +1,5 @@
 #include "Cp932Bytes.h"
+#include "EachFunctionRun.h"
 #include "RecordRows.h"
 #include "RecordingNotifier.h"
 #include "TempWorkDir.h"
@@ -328,6 +329,25 @@ void TestCsvImport::oddFiles_data()
     QTest::newRow("lines ending in CR alone")
         << none << cp932(days).replace("\r\n", "\r") << crRows << 5 << 0 << none << none;
 
+    // The reader takes the file 64 KiB at a time: one line's CR is the
+    // first read's last byte and its LF the next read's first.
+    QByteArray split;
+    QStringList splitRows;
+    const qsizetype edge = 64 * 1024 - 1;
+    const qsizetype emptyLine = line(day1).size();
+    // Memos of 100 characters, then two lines that end the first read
+    // with a CR, then one more.
+    for (QDate day(2020, 1, 1); split.size() <= edge + 2; day = day.addDays(1)) {
+        const qsizetype left = edge - split.size() - emptyLine;
+        const QString text(left < 0 || left > 300 ? 100 : left <= 200 ? left : left - 150, u'm');
+        const QString date = day.toString(QStringLiteral("yyyy/MM/dd"));
+        split += line(date, {{"MEM", text}}).toLatin1() + "\r\n";
+        splitRows << row(int(splitRows.size()) + 2, date, {{"MEM", text}});
+    }
+    QVERIFY(split.at(edge) == '\r' && split.at(edge + 1) == '\n');
+    QTest::newRow("CR LF split between two reads")
+        << none << split << splitRows << int(splitRows.size()) << 0 << none << none;
+
     const QString memo = QString(198, u'長') + QStringLiteral("ここまで");
     QTest::newRow("a memo over the column length is cut and told")
         << none << cp932({line(day1, {{"MEM", memo}})}) << QStringList{row(2, day1, {{"MEM", memo.left(200)}})} << 1
@@ -560,5 +580,5 @@ void TestCsvImport::reloadKeepsTheRange()
     QCOMPARE(log.list.text(2, QStringLiteral("DT")), QStringLiteral("2024/05/20"));
 }
 
-QTEST_GUILESS_MAIN(TestCsvImport)
+BPLG_TEST_GUILESS_MAIN_EACH(TestCsvImport)
 #include "tst_csvimport.moc"

@@ -83,31 +83,29 @@ void TestLogSettings::valuesThatDoNotRead_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("target");
 
-    const QString table = u"create table BPSET (KEY text primary key, VAL text)"_s;
     auto set = [](const QString &key, const QString &value) {
         return QStringLiteral("insert into BPSET values ('%1', '%2')").arg(key, value);
     };
-    QTest::newRow("empty table") << QStringList{table} << LogSettings::Fallback::Empty << QString() << u"125/75"_s;
-    QTest::newRow("both read") << QStringList{table, set(u"NAME"_s, u"山田 花子"_s), set(u"TARGET"_s, u"135/85"_s)}
+    QTest::newRow("nothing set yet") << QStringList{} << LogSettings::Fallback::Missing << QString() << u"125/75"_s;
+    QTest::newRow("both read") << QStringList{set(u"NAME"_s, u"山田 花子"_s), set(u"TARGET"_s, u"135/85"_s)}
                                << LogSettings::Fallback::None << u"山田 花子"_s << u"135/85"_s;
     QTest::newRow("diastolic above systolic: the default target, the name kept")
-        << QStringList{table, set(u"NAME"_s, u"山田 花子"_s), set(u"TARGET"_s, u"80/130"_s)}
+        << QStringList{set(u"NAME"_s, u"山田 花子"_s), set(u"TARGET"_s, u"80/130"_s)}
         << LogSettings::Fallback::Unreadable << u"山田 花子"_s << u"125/75"_s;
     QTest::newRow("target outside the plausible range")
-        << QStringList{table, set(u"TARGET"_s, u"301/80"_s)} << LogSettings::Fallback::Unreadable << QString()
-        << u"125/75"_s;
-    QTest::newRow("target not numbers") << QStringList{table, set(u"TARGET"_s, u"１３０/８０"_s)}
+        << QStringList{set(u"TARGET"_s, u"301/80"_s)} << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
+    QTest::newRow("target not numbers") << QStringList{set(u"TARGET"_s, u"１３０/８０"_s)}
                                         << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
-    QTest::newRow("no target row") << QStringList{table, set(u"NAME"_s, u"山田"_s)} << LogSettings::Fallback::Unreadable
+    QTest::newRow("no target row") << QStringList{set(u"NAME"_s, u"山田"_s)} << LogSettings::Fallback::Unreadable
                                    << u"山田"_s << u"125/75"_s;
     QTest::newRow("name on two lines")
-        << QStringList{table, u"insert into BPSET values ('NAME', '山田' || char(10) || '花子')"_s,
+        << QStringList{u"insert into BPSET values ('NAME', '山田' || char(10) || '花子')"_s,
                        set(u"TARGET"_s, u"130/80"_s)}
         << LogSettings::Fallback::Unreadable << QString() << u"130/80"_s;
     QTest::newRow("name past forty characters")
-        << QStringList{table, set(u"NAME"_s, QString(41, u'名')), set(u"TARGET"_s, u"130/80"_s)}
+        << QStringList{set(u"NAME"_s, QString(41, u'名')), set(u"TARGET"_s, u"130/80"_s)}
         << LogSettings::Fallback::Unreadable << QString() << u"130/80"_s;
-    QTest::newRow("a table of another shape") << QStringList{u"create table BPSET (A integer)"_s}
+    QTest::newRow("a table of another shape") << QStringList{u"drop table BPSET"_s, u"create table BPSET (A integer)"_s}
                                               << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
 }
 
@@ -156,6 +154,7 @@ void TestLogSettings::roundTrip()
 void TestLogSettings::refusedWriteKeepsTheStored()
 {
     OpenLog log;
+    log.run(u"drop table BPSET"_s);
     log.run(u"create table BPSET (KEY text primary key, VAL text not null check (VAL <> '135/85'))"_s);
     log.run(u"insert into BPSET values ('NAME', '山田'), ('TARGET', '130/80')"_s);
     LogSettings settings;

@@ -84,6 +84,8 @@ private slots:
     void updateMustChangeExactlyOneRecord();
     void dictionaryIsCheckedAtStart_data();
     void dictionaryIsCheckedAtStart();
+    void dictionaryChangedSinceTheStartIsRefused_data();
+    void dictionaryChangedSinceTheStartIsRefused();
     void startErrorsNameTheFileAndTheStep_data();
     void startErrorsNameTheFileAndTheStep();
 };
@@ -593,6 +595,35 @@ void TestStore::dictionaryIsCheckedAtStart_data()
     QTest::newRow("a described column the table lacks")
         << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'EXTRA', 'integer', NULL, 5, 'x')")}
         << "EXTRA";
+    QTest::newRow("a number kind in capitals")
+        << QStringList{QStringLiteral("update AAATST set KT = 'INTEGER' where CNAM = 'KA1H'")} << "";
+
+    // Saves fill the values in the description's order: a dictionary in
+    // another order would write the date into the memo.
+    const QString swapDateAndMemo =
+        QStringLiteral("update AAATST set CNT = case CNAM when 'DT' then 22 else 2 end where CNAM in ('DT', 'MEM')");
+    QTest::newRow("date and memo swapped")
+        << QStringList{swapDateAndMemo} << "2 番目の列は DT(nchar) のはずが、MEM(nchar)です";
+    QTest::newRow("date and memo swapped in a log of version 0")
+        << QStringList{QStringLiteral("drop index IBPLG_CNT"), QStringLiteral("drop index IBPLG_DT"),
+                       QStringLiteral("drop table BPSET"), QStringLiteral("pragma user_version = 0"), swapDateAndMemo}
+        << "2 番目の列は DT(nchar) のはずが、MEM(nchar)です";
+    QTest::newRow("the weight as an integer")
+        << QStringList{QStringLiteral("update AAATST set KT = 'integer' where CNAM = 'TG'")}
+        << "15 番目の列は TG(real) のはずが、TG(integer)です";
+    QTest::newRow("a reading as text") << QStringList{QStringLiteral(
+        "update AAATST set KT = 'nchar', LN = 5 where CNAM = 'KA2L'")}
+                                       << "7 番目の列は KA2L(integer) のはずが、KA2L(nchar)です";
+    QTest::newRow("a kind no column has")
+        << QStringList{QStringLiteral("update AAATST set KT = 'blob' where CNAM = 'CNT'")}
+        << "1 番目の列は CNT(integer) のはずが、CNT(blob)です";
+    QTest::newRow("the last column missing") << QStringList{QStringLiteral("delete from AAATST where CNAM = 'MEM'")}
+                                             << "22 番目の列 MEM(nchar) の行がありません";
+    QTest::newRow("a row past the last column")
+        << QStringList{QStringLiteral("insert into AAATST values (23, 1, 1, 23, 'KA1H', 'integer', NULL, 5, 'x')")}
+        << "23 番目の行 KA1H は余分です";
+    QTest::newRow("a table lacking a described column")
+        << QStringList{QStringLiteral("alter table IBPLG drop column FYH")} << "列 FYH は記録テーブルにない列です";
 }
 
 // A dictionary that fails is told with its row and rule, and nothing is
@@ -631,6 +662,40 @@ void TestStore::dictionaryIsCheckedAtStart()
     QCOMPARE(fileHash(dir.file(QStringLiteral("SQDB.DB"))), before);
 }
 
+void TestStore::dictionaryChangedSinceTheStartIsRefused_data()
+{
+    QTest::addColumn<int>("build"); // ucSql's id
+
+    QTest::newRow("insert") << 2;
+    QTest::newRow("update") << 3;
+    QTest::newRow("select") << 1;
+}
+
+// Another program reorders the dictionary while the log is open: the next
+// statement is refused, no value goes into another column.
+void TestStore::dictionaryChangedSinceTheStartIsRefused()
+{
+    QFETCH(int, build);
+    TempWorkDir dir;
+    Tdm dm;
+    Store store(dm, nullptr);
+    store.uqCdb();
+    QSqlQuery q(dm.csq());
+    QVERIFY(q.exec(
+        QStringLiteral("update AAATST set CNT = case CNAM when 'DT' then 22 else 2 end where CNAM in ('DT', 'MEM')")));
+    fillSlots(store, {QStringLiteral("1"), QStringLiteral("2024/05/10"), QStringLiteral("120")});
+    store.stnm = QStringLiteral("IBPLG");
+    store.swh = QStringLiteral(" where CNT = 1");
+    try {
+        store.ucSql(build);
+        QFAIL("a statement was built from the changed dictionary");
+    } catch (const AppError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("2 番目の列は DT(nchar) のはずが、MEM(nchar)です")),
+                 qPrintable(e.text()));
+    }
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG")), QStringList{sampleRow()});
+}
+
 void TestStore::startErrorsNameTheFileAndTheStep_data()
 {
     QTest::addColumn<QStringList>("changes");
@@ -640,9 +705,9 @@ void TestStore::startErrorsNameTheFileAndTheStep_data()
     QTest::newRow("reading the dictionary") << QStringList{QStringLiteral("drop table AAATST")} << "辞書を読めません"
                                             << "AAATST";
     QTest::newRow("creating the table") << QStringList{QStringLiteral("drop table IBPLG"),
-                                                       QStringLiteral("update AAATST set KT = '(' where CNAM = 'KA1H'")}
+                                                       QStringLiteral("create index IBPLG on AAATST (CNT)")}
                                         << "記録テーブルを作れません"
-                                        << "syntax error";
+                                        << "already an index named IBPLG";
     QTest::newRow("writing the sample row")
         << QStringList{QStringLiteral("delete from IBPLG"),
                        QStringLiteral(
