@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
 #include "store/DailyBackup.h"
+#include "store/RecordNumberRepair.h"
 #include "store/Store.h"
 
 Startup::Startup()
@@ -24,8 +25,21 @@ Startup::Startup()
         m_notices.add(m_lock.failure());
         return;
     }
+    DailyBackup backup(Store::LogFile);
+    if (backup.logIsEmpty())
+        m_notices.add(
+            QStringLiteral("記録ファイル %1 は空（0 バイト）でした。新しい記録を始めます").arg(Store::LogFile));
     try {
-        DailyBackup(Store::LogFile).run(Clock::today());
+        backup.run(Clock::today());
+    } catch (const AppError &e) {
+        // Nothing is changed in a log without the day's copy of it.
+        m_notices.add(e.text());
+        return;
+    }
+    try {
+        const QStringList renumbered = RecordNumberRepair::run(Store::LogFile);
+        if (!renumbered.isEmpty())
+            m_notices.add(RecordNumberRepair::notice(renumbered));
     } catch (const AppError &e) {
         m_notices.add(e.text());
     }
