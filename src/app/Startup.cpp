@@ -5,6 +5,7 @@
 #include "store/DailyBackup.h"
 #include "store/RecordNumberRepair.h"
 #include "store/Store.h"
+#include "store/Tdm.h"
 
 Startup::Startup()
 {
@@ -25,6 +26,9 @@ Startup::Startup()
         m_notices.add(m_lock.failure());
         return;
     }
+    const QString readOnly = Tdm::readOnlyReason(Store::LogFile);
+    if (!readOnly.isEmpty())
+        m_notices.add(readOnly + QStringLiteral("\n記録は見るだけになります"));
     DailyBackup backup(Store::LogFile);
     if (backup.logIsEmpty())
         m_notices.add(

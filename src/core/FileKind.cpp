@@ -49,8 +49,8 @@ std::optional<QByteArray> readSmall(const QString &path)
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw AppError(QStringLiteral("%1 を読めません\n%2")
-                           .arg(QDir::toNativeSeparators(path), ErrorText::ofErrno(errno)));
+        throw AppError(
+            QStringLiteral("%1 を読めません\n%2").arg(QDir::toNativeSeparators(path), ErrorText::ofErrno(errno)));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -60,8 +60,8 @@ std::optional<QByteArray> readSmall(const QString &path)
     }
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
-        throw AppError(QStringLiteral("%1 を読めません\n%2")
-                           .arg(QDir::toNativeSeparators(path), ErrorText::ofErrno(errno)));
+        throw AppError(
+            QStringLiteral("%1 を読めません\n%2").arg(QDir::toNativeSeparators(path), ErrorText::ofErrno(errno)));
     if (!S_ISREG(st.st_mode))
         throw AppError(refusal(path, kindOf(st.st_mode)));
     const QByteArray content = file.readAll();

@@ -281,9 +281,10 @@ void EntryPage::p01dtEEnter()
     m_store.swh = Store::numberOrder();
     uqpa1(1);
     m_host.setFocusColour(m_date, true);
-    // Today's record comes into being at start-up; any other day without a
-    // record waits for its first saved value.
-    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s"))
+    // Today's record comes into being at start-up, unless the log is read
+    // only, which the start-up has told; any other day without a record
+    // waits for its first saved value.
+    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s") && m_store.dm().readOnly().isEmpty())
         uqpa1(2);
     m_host.setHint(QString::fromUtf16(DateHint));
 }

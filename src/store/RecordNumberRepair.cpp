@@ -27,9 +27,10 @@ QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &d
 {
     // The shared numbers are found once, so a long log is read in one pass.
     QSqlQuery query(dm.csq());
-    dm.open(query, QStringLiteral("select rowid, %1, %2 from %3 where %1 in (select %1 from %3 group by %1 having "
-                                  "count(*) > 1) order by %1, rowid")
-                       .arg(number, date, Store::RecordTable));
+    dm.open(query,
+            QStringLiteral("select rowid, %1, %2 from %3 where %1 in (select %1 from %3 group by %1 having "
+                           "count(*) > 1) order by %1, rowid")
+                .arg(number, date, Store::RecordTable));
     QList<Renumbered> rows;
     QVariant previous;
     while (query.next()) {
@@ -66,6 +67,8 @@ QStringList run(const QString &logPath)
     }
     if (rows.isEmpty())
         return {};
+    if (!dm.readOnly().isEmpty())
+        throw repairFailure(dm.readOnly());
     if (!db.transaction())
         throw repairFailure(Tdm::reason(db.lastError()));
     QStringList dates;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,7 @@ private slots:
     void emptyLogIsToldAndBegunAgain();
     void linkedLogStaysUsable();
     void sharedRecordNumbersAreRepaired();
+    void readOnlyLogIsToldOnceAndLeftAlone();
 };
 
 void TestStartBackup::firstStartOfTheDayOnly()
@@ -246,6 +249,34 @@ void TestStartBackup::sharedRecordNumbersAreRepaired()
     QVERIFY(copy.finish());
     QCOMPARE(copy.out(), QStringLiteral("2\n"));
     QCOMPARE(startOn(dir.path(), "2024-05-13"), QStringLiteral("started\n"));
+}
+
+// A log its user may not write: told once as read-only at start, and the
+// start makes no record in it. The program runs as a user without the
+// right, since root may write any file.
+void TestStartBackup::readOnlyLogIsToldOnceAndLeftAlone()
+{
+    QTemporaryDir dir;
+    QCOMPARE(startOn(dir.path(), "2024-05-10"), QStringLiteral("started\n"));
+    const QString log = dir.filePath(QStringLiteral("SQDB.DB"));
+    QVERIFY(QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QByteArray before = hashOf(log);
+    ProgramRun run(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), Program},
+        dir.path(),
+        {{QStringLiteral("BPLG_TEST_START"), QStringLiteral("exit")},
+         {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-11")},
+         {QStringLiteral("HOME"), dir.path()}});
+    QVERIFY(run.finish());
+    QCOMPARE(run.out(),
+             QStringLiteral("message: 記録ファイル %1 は読み取り専用のため、保存できません"
+                            "（アクセスが許可されていません（%2））\n記録は見るだけになります\nstarted\n")
+                 .arg(log, QString::fromLocal8Bit(std::strerror(EACCES))));
+    QCOMPARE(hashOf(log), before);
 }
 
 QTEST_GUILESS_MAIN(TestStartBackup)
