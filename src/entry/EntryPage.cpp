@@ -284,8 +284,16 @@ void EntryPage::p01dtEEnter()
     // Today's record comes into being at start-up, unless the log is read
     // only, which the start-up has told; any other day without a record
     // waits for its first saved value.
-    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s") && m_store.dm().readOnly().isEmpty())
-        uqpa1(2);
+    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s") && m_store.dm().readOnly().isEmpty()) {
+        try {
+            uqpa1(2);
+        } catch (const OperationAborted &) {
+            // Told already; the keys then go where a start that saved puts
+            // them, not into the date.
+            udsel();
+            throw;
+        }
+    }
     m_host.setHint(QString::fromUtf16(DateHint));
 }
 
