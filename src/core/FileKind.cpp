@@ -37,6 +37,14 @@ QString odd(const QString &path)
     return kindOf(st.st_mode);
 }
 
+QString blocking(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? kindOf(st.st_mode) : QString();
+}
+
 QString refusal(const QString &path, const QString &kind)
 {
     return QStringLiteral("%1 はファイルではありません（%2）").arg(QDir::toNativeSeparators(path), kind);

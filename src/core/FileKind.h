@@ -13,6 +13,10 @@ namespace FileKind {
 // symbolic link is looked at itself, never followed: a writer replaces it.
 QString odd(const QString &path);
 
+// The kind of what `path` leads to, links followed, when opening it could
+// wait (a FIFO, a device), else empty.
+QString blocking(const QString &path);
+
 // "PATH はファイルではありません（KIND）" for a name that odd() refuses.
 QString refusal(const QString &path, const QString &kind);
 
