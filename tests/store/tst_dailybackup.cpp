@@ -88,6 +88,8 @@ private slots:
     void killedRotation();
     void noLogYetNothingToCopy();
     void emptyLogIsNotCopied();
+    void plantedLinksAreReplaced_data();
+    void plantedLinksAreReplaced();
     void failureLeavesTheLog_data();
     void failureLeavesTheLog();
 
@@ -253,6 +255,31 @@ void TestDailyBackup::emptyLogIsNotCopied()
     QVERIFY(!backup.run(Today));
     QVERIFY(!QFileInfo::exists(backup.copyPath(Today)));
     QVERIFY(!DailyBackup(m_log + QStringLiteral("x")).logIsEmpty());
+}
+
+// A link in the day's copy's place or the list's is replaced; the file it
+// pointed to keeps its bytes.
+void TestDailyBackup::plantedLinksAreReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the day's copy") << "SQDB-20240510.DB";
+    QTest::newRow("the list of copies") << "SQDB-written.txt";
+}
+
+void TestDailyBackup::plantedLinksAreReplaced()
+{
+    QFETCH(QString, name);
+    const QDir folder(m_dir->file(QStringLiteral("backup")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString other = m_dir->file(QStringLiteral("other.txt"));
+    writeFile(other, "someone else's");
+    QVERIFY(QFile::link(other, folder.filePath(name)));
+    DailyBackup backup(m_log);
+    QVERIFY(backup.run(Today));
+    QVERIFY(!QFileInfo(folder.filePath(name)).isSymLink());
+    QCOMPARE(bytes(other), QByteArray("someone else's"));
+    QCOMPARE(onFile(backup.copyPath(Today), {QStringLiteral("select count(*) from T")}), QStringList{"2"});
+    QCOMPARE(bytes(backup.writtenList()), QByteArray("SQDB-20240510.DB\n"));
 }
 
 void TestDailyBackup::noLogYetNothingToCopy()
