@@ -4,7 +4,11 @@
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QProgressDialog>
+#include <QScopeGuard>
 
 namespace {
 
@@ -41,7 +45,35 @@ void CsvImportAction::p01b02BClick()
     const QString path = m_chooseFile(m_parent, CsvExport::filePath());
     if (path.isEmpty())
         return;
-    m_notifier.inform(summary(m_import.importFile(path)));
+    // The file dialog is gone and the window drawn again before the work.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QProgressDialog progress(m_parent);
+    progress.setWindowTitle(QStringLiteral("CSVﾌｧｲﾙ読込"));
+    progress.setCancelButtonText(QStringLiteral("取消"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setRange(0, 0);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.hide();
+    // Escape or closing the window cancels as 取消 does.
+    QObject::connect(&progress, &QProgressDialog::rejected, &progress, &QProgressDialog::cancel);
+    QElapsedTimer running;
+    running.start();
+    m_import.setProgress([&](qint64 lines, int days) {
+        if (!progress.isVisible() && running.elapsed() >= m_progressDelayMs)
+            progress.show();
+        if (progress.isVisible()) {
+            progress.setLabelText(QStringLiteral("読み込んだ行: %1\n取り込んだ日: %2").arg(lines).arg(days));
+            QCoreApplication::processEvents();
+        }
+        return !progress.wasCanceled();
+    });
+    const auto detach = qScopeGuard([this] { m_import.setProgress({}); });
+    const CsvImportResult result = m_import.importFile(path);
+    progress.hide();
+    m_notifier.inform(summary(result));
 }
 
 QString CsvImportAction::summary(const CsvImportResult &result)

@@ -7,8 +7,9 @@ struct CsvImportResult;
 class Notifier;
 class QWidget;
 
-// The window's part of reading a CSV back: asking for the file and telling
-// the person what was imported. The reading itself is CsvImport's.
+// The window's part of reading a CSV back: asking for the file, showing a
+// long import's progress with a way to cancel it, and telling the person
+// what was imported. The reading itself is CsvImport's.
 class CsvImportAction
 {
 public:
@@ -19,6 +20,8 @@ public:
     CsvImportAction(QWidget *parent, CsvImport &import, Notifier &notifier);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // How long an import runs before its progress shows; tests show it at once.
+    void setProgressDelay(int ms) { m_progressDelayMs = ms; }
     void p01b02BClick();
 
     static QString summary(const CsvImportResult &result);
@@ -28,4 +31,5 @@ private:
     CsvImport &m_import;
     Notifier &m_notifier;
     FileChooser m_chooseFile;
+    int m_progressDelayMs = 1000;
 };

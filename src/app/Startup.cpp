@@ -3,7 +3,9 @@
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
 #include "store/DailyBackup.h"
+#include "store/RecordNumberRepair.h"
 #include "store/Store.h"
+#include "store/Tdm.h"
 
 Startup::Startup()
 {
@@ -24,8 +26,24 @@ Startup::Startup()
         m_notices.add(m_lock.failure());
         return;
     }
+    const QString readOnly = Tdm::readOnlyReason(Store::LogFile);
+    if (!readOnly.isEmpty())
+        m_notices.add(readOnly + QStringLiteral("\n記録は見るだけになります"));
+    DailyBackup backup(Store::LogFile);
+    if (backup.logIsEmpty())
+        m_notices.add(
+            QStringLiteral("記録ファイル %1 は空（0 バイト）でした。新しい記録を始めます").arg(Store::LogFile));
     try {
-        DailyBackup(Store::LogFile).run(Clock::today());
+        backup.run(Clock::today());
+    } catch (const AppError &e) {
+        // Nothing is changed in a log without the day's copy of it.
+        m_notices.add(e.text());
+        return;
+    }
+    try {
+        const QStringList renumbered = RecordNumberRepair::run(Store::LogFile);
+        if (!renumbered.isEmpty())
+            m_notices.add(RecordNumberRepair::notice(renumbered));
     } catch (const AppError &e) {
         m_notices.add(e.text());
     }

@@ -6,7 +6,8 @@
 // The start-up's steps between the working directory and the window, in
 // their order: the lock, before anything touches a file; Qt's texts; the
 // question whether to take over another computer's lock; the day's
-// backup, only by the copy that holds the lock. What fails is kept for the
+// backup, only by the copy that holds the lock; then new numbers for days
+// that share one. What fails, and what was repaired, is kept for the
 // window to tell.
 class Startup
 {

@@ -275,6 +275,7 @@ void TBPLGF::FormActivate()
         // the next start of the program tries again.
         m_startFailed = true;
         ui->pc->setEnabled(false);
+        clearPlaceholders();
         throw;
     }
     ui->p01selL->setText(QStringLiteral("s"));
@@ -284,6 +285,20 @@ void TBPLGF::FormActivate()
     ui->pc->setCurrentWidget(ui->ats);
     ui->p01dtE->setText(Clock::todayText());
     focusControl(ui->p01dtE);
+}
+
+// The form's fields carry their own names until the first load fills them:
+// a start that failed shows them empty instead.
+void TBPLGF::clearPlaceholders()
+{
+    for (QLineEdit *edit : ui->pc->findChildren<QLineEdit *>()) {
+        if (edit->text() == edit->objectName())
+            edit->clear();
+    }
+    for (QLabel *label : ui->pc->findChildren<QLabel *>()) {
+        if (label->text() == label->objectName())
+            label->clear();
+    }
 }
 
 void TBPLGF::closeEvent(QCloseEvent *event)

@@ -63,6 +63,7 @@ private:
     void showError(const QString &text);
 
     void FormActivate();
+    void clearPlaceholders();
     void FormClose();
     bool mayClose();
     void plainUnfocusedFields();

@@ -2,19 +2,23 @@
 
 #include "core/AppError.h"
 #include "core/ErrorText.h"
+#include "core/FileKind.h"
 #include "core/IoReason.h"
-#include "core/PrivateFiles.h"
 
 #include <QDir>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr int TemporaryTailLength = 7; // ".XXXXXX"
+} // namespace
+
 AtomicFile::AtomicFile(const QString &path)
-    : m_path(path),
-      m_file(path)
+    : m_path(path)
 {
-    // Written in place, a half-written file would replace a whole one.
-    m_file.setDirectWriteFallback(false);
 }
 
 AtomicFile::~AtomicFile()
@@ -22,19 +26,39 @@ AtomicFile::~AtomicFile()
     cancel();
 }
 
-void AtomicFile::open()
+bool AtomicFile::isTemporaryOf(const QString &name, const QString &target)
 {
-    errno = 0;
-    // A new file is the user's alone; one that exists keeps its mode.
-    const PrivateFiles privateFiles;
-    if (!m_file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("書き込み用に開けません"), ioReason(m_file, errno));
+    return name.size() == target.size() + TemporaryTailLength && name.startsWith(target + QLatin1Char('.'));
 }
 
-// Each step is checked on its own: the save file ignores a failed sync,
-// and a failed last flush inside its commit can leave no error behind. The
-// flush comes first even after a failed write: what a short write left in
-// the buffer is tried again, and that try gives the system's reason.
+void AtomicFile::refuseOddKind()
+{
+    const QString kind = FileKind::odd(m_path);
+    if (!kind.isEmpty())
+        fail(QStringLiteral("書き込めません"), FileKind::refusal(m_path, kind));
+}
+
+void AtomicFile::open()
+{
+    refuseOddKind();
+    struct stat st = {};
+    const QByteArray name = QFile::encodeName(m_path);
+    m_mode = ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0;
+    // mkostemp makes the file 0600 and never opens what is already there.
+    QByteArray pattern = name + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("書き込み用に開けません"), ErrorText::ofErrno(errno));
+    m_temporary = QFile::decodeName(pattern);
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(QStringLiteral("書き込み用に開けません"), ErrorText::ofText(m_file.errorString()));
+    }
+}
+
+// Each step is checked on its own. The flush comes first even after a
+// failed write: what a short write left in the buffer is tried again, and
+// that try gives the system's reason.
 void AtomicFile::commit()
 {
     if (!m_file.isOpen())
@@ -43,17 +67,22 @@ void AtomicFile::commit()
     const bool flushed = m_file.flush();
     if (!flushed || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("書き込めません"), ioReason(m_file, errno));
+    if (m_mode != 0 && ::fchmod(m_file.handle(), m_mode) != 0)
+        fail(QStringLiteral("書き込めません"), ErrorText::ofErrno(errno));
     if (::fsync(m_file.handle()) != 0)
         fail(QStringLiteral("ディスクに書き込めません"), ErrorText::ofErrno(errno));
-    errno = 0;
-    if (!m_file.commit())
-        fail(QStringLiteral("置き換えられません"), ioReason(m_file, errno));
+    m_file.close();
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+        fail(QStringLiteral("置き換えられません"), ErrorText::ofErrno(errno));
+    m_temporary.clear();
 }
 
 void AtomicFile::cancel()
 {
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
 }
 
 void AtomicFile::fail(const QString &what, const QString &reason)

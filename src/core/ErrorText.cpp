@@ -78,6 +78,25 @@ bool isJapanese(const QString &text)
     return false;
 }
 
+// A text that already carries one of the reasons above: passing it through
+// again must not wrap it twice. Qt's translated texts can still hold the
+// system's or SQLite's English words ("database or disk is full
+// トランザクションをコミットできません") and are explained by them.
+bool isExplained(const QString &text)
+{
+    if (!isJapanese(text))
+        return false;
+    for (const SystemReason &reason : SystemReasons) {
+        if (text.contains(QString::fromUtf16(reason.text)))
+            return true;
+    }
+    for (const SqliteReason &reason : SqliteReasons) {
+        if (text.contains(QString::fromUtf16(reason.text)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ErrorText {
@@ -104,7 +123,7 @@ QString ofSqlite(int resultCode, const QString &original)
 
 QString ofText(const QString &original)
 {
-    if (original.isEmpty() || isJapanese(original))
+    if (original.isEmpty() || isExplained(original))
         return original;
     for (const SqliteReason &reason : SqliteReasons) {
         if (reason.english && original.contains(QLatin1String(reason.english), Qt::CaseInsensitive))
@@ -114,6 +133,9 @@ QString ofText(const QString &original)
         if (original.contains(QString::fromLocal8Bit(std::strerror(reason.error)), Qt::CaseInsensitive))
             return withOriginal(reason.text, original);
     }
+    // Qt's own words in Japanese ("未知のエラー") say no more than these.
+    if (isJapanese(original))
+        return original;
     return withOriginal(u"処理に失敗しました", original);
 }
 

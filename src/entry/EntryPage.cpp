@@ -355,10 +355,19 @@ void EntryPage::p01dtEEnter()
     m_store.swh = Store::numberOrder();
     uqpa1(1);
     m_host.setFocusColour(m_date, true);
-    // Today's record comes into being at start-up; any other day without a
-    // record waits for its first saved value.
-    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s"))
-        uqpa1(2);
+    // Today's record comes into being at start-up, unless the log is read
+    // only, which the start-up has told; any other day without a record
+    // waits for its first saved value.
+    if (m_cnt->text().isEmpty() && m_firstLoad->text() == QLatin1String("s") && m_store.dm().readOnly().isEmpty()) {
+        try {
+            uqpa1(2);
+        } catch (const OperationAborted &) {
+            // Told already; the keys then go where a start that saved puts
+            // them, not into the date.
+            udsel();
+            throw;
+        }
+    }
     // The first load may have given the keys to a reading, whose hint stays.
     if (m_date->hasFocus())
         m_host.setHint(QString::fromUtf16(DateHint));

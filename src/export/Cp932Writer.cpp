@@ -39,6 +39,7 @@ void Cp932Writer::writeLine(const QString &line)
     size_t inLeft = size_t(line.size()) * sizeof(char16_t);
     char *out = m_bytes.data();
     size_t outLeft = size_t(m_bytes.size());
+    m_replaced.clear();
 
     while (inLeft > 0) {
         if (iconv(m_converter, &in, &inLeft, &out, &outLeft) != size_t(-1))
@@ -49,6 +50,9 @@ void Cp932Writer::writeLine(const QString &line)
         // so an emoji's surrogate pair gives a single one.
         const auto *at = reinterpret_cast<const char16_t *>(in);
         const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]) ? 4 : 2;
+        const QString character = QString::fromUtf16(at, qsizetype(skip / 2));
+        if (!m_replaced.contains(character))
+            m_replaced.append(character);
         in += skip;
         inLeft -= skip;
         *out++ = '?';

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <iconv.h>
 
 class QIODevice;
@@ -18,9 +19,13 @@ public:
     Cp932Writer &operator=(const Cp932Writer &) = delete;
 
     void writeLine(const QString &line);
+    // The characters the last line had to give as "?", each once, in the
+    // order they stood.
+    const QStringList &replaced() const { return m_replaced; }
 
 private:
     QIODevice *m_out;
     iconv_t m_converter;
     QByteArray m_bytes; // reused output buffer; it only grows
+    QStringList m_replaced;
 };

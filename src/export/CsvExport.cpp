@@ -5,10 +5,12 @@
 #include "core/Notifier.h"
 #include "core/PrivateFiles.h"
 #include "export/Cp932Writer.h"
+#include "store/RecordFields.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
 
 #include <QDir>
+#include <algorithm>
 
 CsvExport::CsvExport(Store &store, Notifier &notifier)
     : m_store(store),
@@ -57,8 +59,10 @@ void CsvExport::exportRecords()
     // Row by row, so the memory stays flat however long the log is.
     RowReader rows(m_store.dm().csq(), m_store.sqw);
     const int icn = rows.columnCount();
+    const int date = dateColumn();
     Cp932Writer writer(&csv.device());
     QByteArray st;
+    QList<std::pair<QString, QString>> replaced; // each character once, with the first date it stood on
     while (rows.next()) {
         st.clear();
         for (int i = 0; i < icn; ++i) {
@@ -72,8 +76,39 @@ void CsvExport::exportRecords()
             // The writer gives the system's reason; the person also needs the file.
             throw AppError(QStringLiteral("%1: 書き込めません\n%2").arg(sf, e.text()));
         }
+        for (const QString &character : writer.replaced()) {
+            const auto seen = std::find_if(replaced.cbegin(), replaced.cend(),
+                                           [&character](const auto &entry) { return entry.first == character; });
+            if (seen == replaced.cend())
+                replaced.append({character, rowDate(st, date)});
+        }
     }
     csv.commit();
 
-    m_notifier.inform(QStringLiteral("CSVﾌｧｲﾙ書込終了"));
+    QString done = QStringLiteral("CSVﾌｧｲﾙ書込終了");
+    if (!replaced.isEmpty()) {
+        QStringList named;
+        for (const auto &[character, day] : std::as_const(replaced))
+            named.append(QStringLiteral("%1 (%2 から)").arg(character, day));
+        done += QStringLiteral("\nコードページ932にない文字を「?」にして書きました（%1 文字）: %2")
+                    .arg(replaced.size())
+                    .arg(named.join(QStringLiteral("、")));
+    }
+    m_notifier.inform(done);
+}
+
+int CsvExport::dateColumn()
+{
+    const QString name = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+    for (int i = 0; i < m_store.dm().qst.size(); ++i) {
+        if (m_store.dm().qst.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+QString CsvExport::rowDate(const QByteArray &line, int column)
+{
+    // The date is written plain, never quoted, and comes before the memo.
+    return column < 0 ? QString() : QString::fromUtf8(line.split(',').value(column));
 }

@@ -6,7 +6,9 @@ class Store;
 
 // Writes every record of the record table to 血圧.CSV under the current
 // directory, in code page 932, one line a record, through a query of its
-// own: the record list and the grids are not touched.
+// own: the record list and the grids are not touched. The closing message
+// names each character the code page cannot hold with the first date it
+// stood on; the file has "?" in its place.
 class CsvExport
 {
 public:
@@ -22,6 +24,9 @@ public:
 
 private:
     void exportRecords();
+    // Where the date stands among the columns just selected; -1 when not.
+    int dateColumn();
+    static QString rowDate(const QByteArray &line, int column);
 
     Store &m_store;
     Notifier &m_notifier;

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/ErrorText.h"
+#include "core/FileKind.h"
 #include "core/Notifier.h"
 #include "entry/steppers/Clock.h"
 #include "entry/steppers/Steppers.h"
@@ -20,6 +21,11 @@ const QString SampleDate = QStringLiteral("記入例");
 const QString NumberColumn = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 constexpr qsizetype ShownBytes = 32;
+
+// The person cancelled: not an error of the file.
+struct Cancelled
+{
+};
 
 AppError lineError(qint64 line, const QString &why)
 {
@@ -80,6 +86,10 @@ CsvImportResult CsvImport::importFile(const QString &path)
     const QString nothing = QStringLiteral("何も取り込んでいません。");
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("%1 はファイルではありません。%2").arg(path, nothing));
+    // A FIFO or a device would hold the open until someone wrote to it.
+    const QString blocking = FileKind::blocking(path);
+    if (!blocking.isEmpty())
+        throw AppError(QStringLiteral("%1。%2").arg(FileKind::refusal(path, blocking), nothing));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("%1: %2\n%3").arg(path, ErrorText::ofText(file.errorString()), nothing));
@@ -102,6 +112,11 @@ CsvImportResult CsvImport::importFrom(QIODevice &in, const QString &name)
         Cp932Reader reader(&in);
         importLines(reader, result);
         m_store.commitBatch();
+    } catch (const Cancelled &) {
+        m_store.rollbackBatch();
+        m_store.swh = clause;
+        throw AppError(QStringLiteral("CSVﾌｧｲﾙ%1の取込を取り消しました。何も取り込んでいません。")
+                           .arg(name.isEmpty() ? QString() : QStringLiteral(" %1 ").arg(name)));
     } catch (const AppError &e) {
         m_store.rollbackBatch();
         m_store.swh = clause;
@@ -156,6 +171,8 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
             from = comma + 1;
         }
         importLine(line, values, next, result);
+        if (m_progress && line % ProgressLines == 0 && !m_progress(line, result.added))
+            throw Cancelled();
     }
     if (!any)
         throw AppError(QStringLiteral("ファイルに行がありません"));

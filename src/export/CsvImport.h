@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QIODevice;
 class Cp932Reader;
@@ -40,6 +41,13 @@ public:
 
     CsvImport(Store &store, RecordLoader &loader);
 
+    // Told every few hundred lines how many lines were read and how many
+    // days stored so far; false cancels the import, which then undoes all
+    // of it and says so.
+    using Progress = std::function<bool(qint64 lines, int days)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    static constexpr int ProgressLines = 256;
+
     // Imports the file, then reloads the record list with the clause it
     // shows, so a print range stays in force.
     CsvImportResult importFile(const QString &path);
@@ -62,4 +70,5 @@ private:
     QSet<QString> m_seen; // dates of the file's lines so far
     QSet<QString> m_repeated; // dates already listed as repeated
     Cp932Form m_form;
+    Progress m_progress;
 };

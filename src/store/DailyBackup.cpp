@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/AtomicFile.h"
 #include "core/ErrorText.h"
+#include "core/FileKind.h"
 #include "core/PrivateFiles.h"
 
 #include <QDateTime>
@@ -91,13 +92,21 @@ QString DailyBackup::writtenList() const
     return QDir(folder()).filePath(QFileInfo(m_log).completeBaseName() + QStringLiteral("-written.txt"));
 }
 
+bool DailyBackup::logIsEmpty() const
+{
+    const QFileInfo log(m_log);
+    return log.isFile() && log.size() == 0;
+}
+
 bool DailyBackup::run(const QDate &day)
 {
     const QString target = copyPath(day);
-    if (!QFileInfo::exists(m_log))
+    // An empty log holds nothing to keep, and its copy must not push a real
+    // one out of the rotation.
+    if (!QFileInfo::exists(m_log) || logIsEmpty())
         return false;
     const QFileInfo taken(target);
-    if (taken.exists() || taken.isSymLink()) {
+    if (!taken.isSymLink() && taken.exists()) {
         if (!taken.isFile())
             throw AppError(QStringLiteral("%1 がファイルではないため、今日のバックアップを取れませんでした")
                                .arg(QDir::toNativeSeparators(target)));
@@ -111,11 +120,14 @@ bool DailyBackup::run(const QDate &day)
     }
     dropUnfinished();
     copy(target);
-    QStringList written = readWritten();
+    // The new copy is listed before anything is deleted, so that a kill in
+    // between leaves it known as the newest.
     const QString name = QFileInfo(target).fileName();
+    QStringList written = readWritten();
     written.removeAll(name);
     written.append(name);
-    dropOld(written);
+    writeWritten(written);
+    dropOld(written, name);
     return true;
 }
 
@@ -133,8 +145,9 @@ void DailyBackup::dropUnfinished() const
 {
     QDir dir(folder());
     const QString part = QStringLiteral(".part");
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (name.endsWith(part) && isCopyName(name.chopped(part.size())))
+    const QString list = QFileInfo(writtenList()).fileName();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if ((name.endsWith(part) && isCopyName(name.chopped(part.size()))) || AtomicFile::isTemporaryOf(name, list))
             dir.remove(name);
     }
 }
@@ -186,44 +199,91 @@ void DailyBackup::copy(const QString &target) const
 // as its file's time says.
 QStringList DailyBackup::readWritten() const
 {
-    QFile list(writtenList());
-    if (!list.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> content;
+    try {
+        content = FileKind::readSmall(writtenList());
+    } catch (const AppError &) {
         return {};
-    return QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    if (!content)
+        return {};
+    return QString::fromUtf8(*content).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-void DailyBackup::dropOld(QStringList written) const
+void DailyBackup::writeWritten(const QStringList &written) const
 {
-    QDir dir(folder());
-    QFileInfoList unlisted;
-    QStringList present;
-    for (const QFileInfo &file : dir.entryInfoList(QDir::Files)) {
-        if (!isCopyName(file.fileName()))
-            continue;
-        present.append(file.fileName());
-        if (!written.contains(file.fileName()))
-            unlisted.append(file);
-    }
-    written.removeIf([&present](const QString &name) { return !present.contains(name); });
-    std::sort(unlisted.begin(), unlisted.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime timeA = a.lastModified();
-        const QDateTime timeB = b.lastModified();
-        return timeA != timeB ? timeA < timeB : a.fileName() < b.fileName();
-    });
-    QStringList oldestFirst;
-    for (const QFileInfo &file : std::as_const(unlisted))
-        oldestFirst.append(file.fileName());
-    oldestFirst += written;
-    for (qsizetype i = 0; i + Kept < oldestFirst.size(); ++i) {
-        if (!dir.remove(oldestFirst.at(i)))
-            throw AppError(QStringLiteral("古いバックアップ %1 を消せません")
-                               .arg(QDir::toNativeSeparators(dir.filePath(oldestFirst.at(i)))));
-        written.removeAll(oldestFirst.at(i));
-    }
     AtomicFile list(writtenList());
     list.open();
-    const QByteArray text = written.join(QLatin1Char('\n')).toUtf8() + '\n';
     // A failed write leaves the device's error, which the commit reports.
-    list.device().write(text);
+    list.device().write(written.join(QLatin1Char('\n')).toUtf8() + '\n');
     list.commit();
+}
+
+QStringList DailyBackup::oldestFirst(const QStringList &written) const
+{
+    struct Copy
+    {
+        QString name;
+        QDateTime time;
+        bool empty;
+    };
+    QList<Copy> listed;
+    QList<Copy> unlisted;
+    for (const QFileInfo &file : QDir(folder()).entryInfoList(QDir::Files)) {
+        if (!isCopyName(file.fileName()))
+            continue;
+        const Copy copy{file.fileName(), file.lastModified(), file.size() == 0};
+        (written.contains(copy.name) ? listed : unlisted).append(copy);
+    }
+    std::sort(listed.begin(), listed.end(),
+              [&written](const Copy &a, const Copy &b) { return written.indexOf(a.name) < written.indexOf(b.name); });
+    std::sort(unlisted.begin(), unlisted.end(),
+              [](const Copy &a, const Copy &b) { return a.time != b.time ? a.time < b.time : a.name < b.name; });
+    // A copy a kill kept off the list takes its place by its write time
+    // among the listed ones; an empty copy holds nothing and goes first.
+    QList<Copy> order;
+    for (const Copy &copy : std::as_const(listed)) {
+        if (copy.empty)
+            order.prepend(copy);
+        else
+            order.append(copy);
+    }
+    for (const Copy &copy : std::as_const(unlisted)) {
+        qsizetype at = 0;
+        if (!copy.empty) {
+            at = order.size();
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                if (!order.at(i).empty && order.at(i).time > copy.time) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        order.insert(at, copy);
+    }
+    QStringList names;
+    for (const Copy &copy : std::as_const(order))
+        names.append(copy.name);
+    return names;
+}
+
+void DailyBackup::dropOld(QStringList written, const QString &today) const
+{
+    QDir dir(folder());
+    QStringList order = oldestFirst(written);
+    // Today's copy and the newest stay whatever the rest says.
+    const QStringList kept = {today, order.isEmpty() ? QString() : order.last()};
+    for (qsizetype i = 0; order.size() > Kept && i < order.size();) {
+        const QString name = order.at(i);
+        if (kept.contains(name)) {
+            ++i;
+            continue;
+        }
+        if (!dir.remove(name))
+            throw AppError(
+                QStringLiteral("古いバックアップ %1 を消せません").arg(QDir::toNativeSeparators(dir.filePath(name))));
+        order.removeAt(i);
+    }
+    written.removeIf([&order](const QString &name) { return !order.contains(name); });
+    writeWritten(written);
 }

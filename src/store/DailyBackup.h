@@ -11,8 +11,10 @@
 // "Newest" is the order in which the copies were written, kept in a list
 // beside them, never the date in their names: a clock that ran ahead and
 // came back names copies in the future, and those must not outrank the
-// copy just made. Copies the list does not know count as older than all
-// it knows. Anything else in the folder is left alone.
+// copy just made. A copy the list does not know (a kill came between the
+// copy and the list) takes its place by its write time among the listed
+// ones. Today's copy and the newest are never deleted. An empty log is not
+// copied. Anything else in the folder is left alone.
 class DailyBackup
 {
 public:
@@ -29,13 +31,18 @@ public:
     // true when it copied. Throws AppError with what failed, and when the
     // day's name is taken by something that is not a file.
     bool run(const QDate &day);
+    // The log is there and holds no byte: SQLite would silently begin a
+    // new log in it.
+    bool logIsEmpty() const;
 
 private:
     bool isCopyName(const QString &name) const;
     void dropUnfinished() const;
     void copy(const QString &target) const;
     QStringList readWritten() const;
-    void dropOld(QStringList written) const;
+    void writeWritten(const QStringList &written) const;
+    QStringList oldestFirst(const QStringList &written) const;
+    void dropOld(QStringList written, const QString &today) const;
 
     QString m_log;
 };

@@ -260,6 +260,10 @@ bool Store::uexSql(int expectedRows)
     m_lastError.clear();
     if (sqw.isEmpty())
         return false;
+    if (!m_dm.readOnly().isEmpty()) {
+        m_lastError = m_dm.readOnly();
+        return false;
+    }
     BusyScope busy(m_notifier);
     QSqlDatabase db = m_dm.csq();
     if (m_batch) {

@@ -5,6 +5,11 @@
 #include "core/PrivateFiles.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 QString nextConnectionName()
@@ -36,8 +41,22 @@ void Tdm::connect(const QString &fileName)
     const PrivateFiles privateFiles;
     if (!db.open())
         throw AppError(reason(db.lastError()));
+    m_readOnly = readOnlyReason(fileName);
     qq = QSqlQuery(db);
     qw = QSqlQuery(db);
+}
+
+QString Tdm::readOnlyReason(const QString &fileName)
+{
+    const QFileInfo log(fileName);
+    if (!log.exists())
+        return {};
+    for (const QString &path : {log.absoluteFilePath(), log.absolutePath()}) {
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return QStringLiteral("記録ファイル %1 は読み取り専用のため、保存できません（%2）")
+                .arg(QDir::toNativeSeparators(log.absoluteFilePath()), ErrorText::ofErrno(errno));
+    }
+    return {};
 }
 
 void Tdm::disconnect()

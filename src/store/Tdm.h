@@ -29,6 +29,12 @@ public:
     Tdm &operator=(const Tdm &) = delete;
 
     void connect(const QString &fileName); // throws AppError
+    // Why the connected log cannot be written, empty when it can: every
+    // save is then refused with it.
+    const QString &readOnly() const { return m_readOnly; }
+    // Why the log at `fileName` (or its folder, where SQLite keeps the
+    // journal) cannot be written, empty when it can or is not there.
+    static QString readOnlyReason(const QString &fileName);
     void disconnect();
     QSqlDatabase csq() const;
 
@@ -46,4 +52,5 @@ public:
 
 private:
     QString m_connectionName;
+    QString m_readOnly;
 };

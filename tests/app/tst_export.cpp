@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 const QString CsvFile = QStringLiteral("血圧/CSV/血圧.CSV");
@@ -24,6 +26,9 @@ private slots:
     void accessKeyExportsOnlyOnItsPage();
     void exportLeavesTheListAndGridsAlone();
     void filesAreTheUsersAlone();
+    void plantedFileInTheCsvsPlace_data();
+    void plantedFileInTheCsvsPlace();
+    void charactersTheCodePageCannotHoldAreNamed();
 };
 
 void TestExport::accessKeyExportsOnlyOnItsPage()
@@ -96,6 +101,79 @@ void TestExport::filesAreTheUsersAlone()
         QCOMPARE(QFile::permissions(QStringLiteral("血圧/CSV")), folder);
         QVERIFY(QFile::setPermissions(CsvFile, shared));
     }
+}
+
+// A link is replaced by the export, never written through; anything that
+// is no file is refused at once, naming it.
+void TestExport::plantedFileInTheCsvsPlace_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("refusal"); // empty when the export goes on
+    QTest::newRow("link to another file") << "link" << QString();
+    QTest::newRow("FIFO") << "fifo"
+                          << "名前付きパイプです";
+    QTest::newRow("folder") << "folder"
+                            << "フォルダです";
+}
+
+void TestExport::plantedFileInTheCsvsPlace()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, refusal);
+    WindowHarness h;
+    h.start();
+    QVERIFY(QDir().mkpath(QStringLiteral("血圧/CSV")));
+    const QString other = h.dir().file(QStringLiteral("other.txt"));
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("someone else's\n");
+    }
+    if (planted == QLatin1String("link"))
+        QVERIFY(QFile::link(other, CsvFile));
+    else if (planted == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(CsvFile).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(CsvFile));
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
+    h.focus("p01b01B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), refusal.isEmpty() ? 2 : 1, Waits::Deadline);
+    const QString full = QDir::current().filePath(CsvFile);
+    if (refusal.isEmpty()) {
+        QCOMPARE(h.modals().texts().at(1), QStringLiteral("CSVﾌｧｲﾙ書込終了"));
+        QVERIFY(!QFileInfo(CsvFile).isSymLink());
+        QFile csv(CsvFile);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().count("\r\n"), 2);
+    } else {
+        const QString text = h.modals().texts().at(0);
+        QVERIFY2(text.contains(full) && text.contains(refusal), qPrintable(text));
+    }
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("someone else's\n"));
+}
+
+// The file has "?" where the code page has no character: the person is
+// told which, and the first day each stood on.
+void TestExport::charactersTheCodePageCannotHoldAreNamed()
+{
+    WindowHarness h;
+    h.seed({RecordRows::sample, WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("MEM=散歩😀")),
+            WindowHarness::row(3, QStringLiteral("2024/05/09"), QStringLiteral("MEM=𠮷野家で😀"))});
+    h.start();
+    qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentIndex(1);
+    h.focus("p01b01B");
+    h.keyToFocused(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
+    QCOMPARE(h.modals().texts().at(1),
+             QStringLiteral("CSVﾌｧｲﾙ書込終了\nコードページ932にない文字を「?」にして書きました（2 文字）: "
+                            "😀 (2024/05/08 から)、𠮷 (2024/05/09 から)"));
+    QFile csv(CsvFile);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.contains("?" + QByteArray::fromHex("96ec89c682c5") + "?"));
 }
 
 QTEST_MAIN(TestExport)

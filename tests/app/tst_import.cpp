@@ -13,12 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
+#include <limits>
 
 // Reading a CSV back through the window: the reader button and its access
 // key, the file dialog, the closing message and the grids afterwards.
@@ -67,8 +70,12 @@ struct FakeChooser
             asked << suggested;
             return answer;
         });
+        // However slow the machine, the progress shows only where a test
+        // asks for it.
+        h.window().csvImport().setProgressDelay(progressDelayMs);
     }
     QString answer;
+    int progressDelayMs = std::numeric_limits<int>::max();
     QStringList asked;
 };
 
@@ -84,6 +91,7 @@ private slots:
     void badLineImportsNothing();
     void tenYearsRoundTrip();
     void oddFileChangesExactlyAsTold();
+    void longImportShowsProgressAndCancelUndoesAll();
 };
 
 void TestImport::accessKeyReadsOnlyOnItsPage()
@@ -328,6 +336,43 @@ void TestImport::oddFileChangesExactlyAsTold()
              WindowHarness::row(4, QStringLiteral("2024/05/11"), QStringLiteral("KA1H=131 MEM=") + memo.left(200)));
     QCOMPARE(h.storedRow(5), WindowHarness::row(5, QStringLiteral("2024/05/12"), QStringLiteral("KA1H=132")));
     QCOMPARE(rows.size(), 6);
+}
+
+// A long import shows the lines read and the days stored; 取消 undoes the
+// whole import and says so.
+void TestImport::longImportShowsProgressAndCancelUndoesAll()
+{
+    WindowHarness h;
+    h.start();
+    FakeChooser chooser;
+    chooser.progressDelayMs = 0;
+    chooser.install(h);
+    chooser.answer = h.dir().file(CsvFile);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << line(QDate(2010, 1, 1).addDays(i).toString(QStringLiteral("yyyy/MM/dd")), {QStringLiteral("130")});
+    writeFile(chooser.answer, cp932(lines));
+    const QByteArray before = readFile(h.dir().file(QStringLiteral("SQDB.DB")));
+    const QStringList rows = h.storedRows();
+
+    QString shown;
+    h.modals().push([&shown](QWidget *modal) {
+        auto *progress = qobject_cast<QProgressDialog *>(modal);
+        QVERIFY(progress);
+        shown = progress->labelText();
+        for (QPushButton *button : progress->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("取消"))
+                button->click();
+        }
+    });
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 2, Waits::Deadline);
+    QCOMPARE(shown, QStringLiteral("読み込んだ行: 256\n取り込んだ日: 256"));
+    QCOMPARE(h.modals().texts().at(1),
+             QStringLiteral("CSVﾌｧｲﾙ %1 の取込を取り消しました。何も取り込んでいません。").arg(chooser.answer));
+    QCOMPARE(h.storedRows(), rows);
+    QCOMPARE(readFile(h.dir().file(QStringLiteral("SQDB.DB"))), before);
 }
 
 QTEST_MAIN(TestImport)

@@ -5,10 +5,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +80,10 @@ private slots:
     void newestWrittenAreKeptWhateverTheClockSaid();
     void dayNameTakenByAFolderIsTold();
     void filesAreTheUsersAlone();
+    void emptyLogIsToldAndBegunAgain();
+    void linkedLogStaysUsable();
+    void sharedRecordNumbersAreRepaired();
+    void readOnlyLogIsToldOnceAndLeftAlone();
 };
 
 void TestStartBackup::firstStartOfTheDayOnly()
@@ -212,6 +219,109 @@ void TestStartBackup::filesAreTheUsersAlone()
     QCOMPARE(QFile::permissions(log), userOnly | QFile::ReadGroup | QFile::ReadOther);
     QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("made/backup"))), folder);
     QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("made/backup/SQDB-20240511.DB"))), userOnly);
+}
+
+namespace {
+
+// The answer of the sqlite3 shell to one statement on the directory's log.
+QString onLog(const QString &dir, const QString &sql)
+{
+    ProgramRun run(QStringLiteral("sqlite3"), {dir + QStringLiteral("/SQDB.DB"), sql}, dir);
+    return run.finish() ? run.out() : QStringLiteral("failed: ") + run.err();
+}
+
+} // namespace
+
+// SQLite would take an empty file for a new log without a word.
+void TestStartBackup::emptyLogIsToldAndBegunAgain()
+{
+    QTemporaryDir dir;
+    QFile empty(dir.filePath(QStringLiteral("SQDB.DB")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QCOMPARE(startOn(dir.path(), "2024-05-10"),
+             QStringLiteral("message: 記録ファイル SQDB.DB は空（0 バイト）でした。新しい記録を始めます\nstarted\n"));
+    QCOMPARE(copies(dir.path()), QStringList());
+    QCOMPARE(onLog(dir.path(), QStringLiteral("select DT from IBPLG order by CNT")),
+             QStringLiteral("記入例\n2024/05/10\n"));
+    QCOMPARE(startOn(dir.path(), "2024-05-11"), QStringLiteral("started\n"));
+}
+
+// A person may keep the log in a synchronised folder through a link.
+void TestStartBackup::linkedLogStaysUsable()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("synced")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work")));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("synced/SQDB.DB")), work + QStringLiteral("/SQDB.DB")));
+    QCOMPARE(startOn(work, "2024-05-10"), QStringLiteral("started\n"));
+    QCOMPARE(startOn(work, "2024-05-11"), QStringLiteral("started\n"));
+    QVERIFY(QFileInfo(work + QStringLiteral("/SQDB.DB")).isSymLink());
+    QCOMPARE(copies(work), QStringList{"SQDB-20240511.DB"});
+    QCOMPARE(onLog(dir.filePath(QStringLiteral("synced")), QStringLiteral("select DT from IBPLG order by CNT")),
+             QStringLiteral("記入例\n2024/05/10\n2024/05/11\n"));
+}
+
+// Two days under one number could be neither saved nor deleted: the start
+// gives the later ones numbers of their own, after the day's copy.
+void TestStartBackup::sharedRecordNumbersAreRepaired()
+{
+    QTemporaryDir dir;
+    for (const char *day : {"2024-05-10", "2024-05-11", "2024-05-12"})
+        QCOMPARE(startOn(dir.path(), day), QStringLiteral("started\n"));
+    const QString numbers = QStringLiteral("select CNT || ' ' || DT from IBPLG order by rowid");
+    const QString before = onLog(dir.path(), numbers);
+    const QStringList rows = before.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    const QString shared = rows.at(1).section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(onLog(dir.path(),
+                   QStringLiteral("update IBPLG set CNT = %1 where DT in ('2024/05/11', '2024/05/12')").arg(shared)),
+             QString());
+
+    QCOMPARE(startOn(dir.path(), "2024-05-13"),
+             QStringLiteral("message: 同じ記録番号の記録があったため、次の日の記録に新しい記録番号を付けました: "
+                            "2024/05/11、2024/05/12\nstarted\n"));
+    QCOMPARE(onLog(dir.path(), QStringLiteral("select count(distinct CNT) || ' ' || count(*) from IBPLG")),
+             QStringLiteral("5 5\n"));
+    QCOMPARE(onLog(dir.path(), QStringLiteral("select DT from IBPLG where CNT = %1").arg(shared)),
+             QStringLiteral("2024/05/10\n"));
+    // The day's copy was taken before, with the numbers as they were.
+    ProgramRun copy(QStringLiteral("sqlite3"),
+                    {dir.filePath(QStringLiteral("backup/SQDB-20240513.DB")),
+                     QStringLiteral("select count(distinct CNT) from IBPLG")},
+                    dir.path());
+    QVERIFY(copy.finish());
+    QCOMPARE(copy.out(), QStringLiteral("2\n"));
+    QCOMPARE(startOn(dir.path(), "2024-05-13"), QStringLiteral("started\n"));
+}
+
+// A log its user may not write: told once as read-only at start, and the
+// start makes no record in it. The program runs as a user without the
+// right, since root may write any file.
+void TestStartBackup::readOnlyLogIsToldOnceAndLeftAlone()
+{
+    QTemporaryDir dir;
+    QCOMPARE(startOn(dir.path(), "2024-05-10"), QStringLiteral("started\n"));
+    const QString log = dir.filePath(QStringLiteral("SQDB.DB"));
+    QVERIFY(QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QByteArray before = hashOf(log);
+    ProgramRun run(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), Program},
+        dir.path(),
+        {{QStringLiteral("BPLG_TEST_START"), QStringLiteral("exit")},
+         {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-11")},
+         {QStringLiteral("HOME"), dir.path()}});
+    QVERIFY(run.finish());
+    QCOMPARE(run.out(),
+             QStringLiteral("message: 記録ファイル %1 は読み取り専用のため、保存できません"
+                            "（アクセスが許可されていません（%2））\n記録は見るだけになります\nstarted\n")
+                 .arg(log, QString::fromLocal8Bit(std::strerror(EACCES))));
+    QCOMPARE(hashOf(log), before);
 }
 
 QTEST_GUILESS_MAIN(TestStartBackup)

@@ -4,6 +4,7 @@
 #include "Waits.h"
 #include "app/TBPLGF.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@ private slots:
     void existingDayIsLoadedNotAdded();
     void laterActivationsDoNothing();
     void fileWithoutDictionaryFailsOnceAndCanClose();
+    void failedStartSaveKeepsTheKeysInTheReading();
     void brokenDictionaryIsToldAndNothingIsWritten_data();
     void brokenDictionaryIsToldAndNothingIsWritten();
     void logOfANewerProgramIsToldAndNothingIsWritten();
@@ -119,7 +121,41 @@ void TestStartup::fileWithoutDictionaryFailsOnceAndCanClose()
     QCOMPARE(h.modals().count(), 1);
     QVERIFY(!h.widget("pc")->isEnabled());
     QVERIFY(h.widget("a0bb")->isEnabled());
+    // The greyed fields are empty, never the form's own names.
+    for (const QLineEdit *edit : h.widget("pc")->findChildren<QLineEdit *>())
+        QVERIFY2(edit->text() != edit->objectName(), qPrintable(edit->objectName()));
+    for (const QLabel *label : h.widget("pc")->findChildren<QLabel *>())
+        QVERIFY2(label->text() != label->objectName(), qPrintable(label->objectName()));
     QVERIFY(h.window().close());
+}
+
+// Today's record cannot be written at start: told once, and what is typed
+// next goes into the first reading, as after a start that saved.
+void TestStartup::failedStartSaveKeepsTheKeysInTheReading()
+{
+    WindowHarness h;
+    h.seed({RecordRows::sample});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(h.dir().file(QStringLiteral("SQDB.DB")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("create trigger refuse before insert on IBPLG begin select "
+                                                  "raise(abort, 'database or disk is full'); end")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.start();
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
+    QVERIFY2(h.modals().texts().first().startsWith(QStringLiteral("保存できませんでした。何も書き込まれていません。")),
+             qPrintable(h.modals().texts().first()));
+    // The offscreen platform leaves no window active after the box.
+    QVERIFY(h.modals().settle());
+    QApplication::setActiveWindow(&h.window());
+    QCOMPARE(h.focusedName(), QStringLiteral("p201ka1hE"));
+    h.typeToFocused(QStringLiteral("130"));
+    QCOMPARE(h.text("p201ka1hE"), QStringLiteral("130"));
+    QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
+    QCOMPARE(h.storedRows().size(), 1);
 }
 
 void TestStartup::brokenDictionaryIsToldAndNothingIsWritten_data()

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 // The whole-file writer through its API: the old file stays until commit(),
 // nothing is left behind, and a failure names the path and the system's
@@ -21,6 +23,10 @@ private slots:
     void endings();
     void failures_data();
     void failures();
+    void plantedLinkIsReplaced_data();
+    void plantedLinkIsReplaced();
+    void oddKindIsRefused_data();
+    void oddKindIsRefused();
 
 private:
     QByteArray read() const;
@@ -59,7 +65,7 @@ QByteArray TestAtomicFile::read() const
 
 QStringList TestAtomicFile::entries() const
 {
-    return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 void TestAtomicFile::endings_data()
@@ -123,6 +129,82 @@ void TestAtomicFile::failures()
     QCOMPARE(read(), Old);
     QStringList left = entries();
     left.removeAll(QStringLiteral("dir"));
+    QCOMPARE(left, QStringList{QStringLiteral("血圧.CSV")});
+}
+
+// A link in the file's place is replaced by the new file, the user's alone;
+// what it pointed to stays as it was, or stays missing.
+void TestAtomicFile::plantedLinkIsReplaced_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("link to another file") << false;
+    QTest::newRow("link to nothing") << true;
+}
+
+void TestAtomicFile::plantedLinkIsReplaced()
+{
+    QFETCH(bool, dangling);
+    const QString other = m_dir->file(QStringLiteral("other.txt"));
+    if (!dangling) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Old);
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::link(other, m_path));
+    {
+        AtomicFile file(m_path);
+        file.open();
+        file.device().write(New);
+        file.commit();
+    }
+    QVERIFY(!QFileInfo(m_path).isSymLink());
+    QCOMPARE(read(), New);
+    QCOMPARE(QFile::permissions(m_path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo::exists(other), !dangling);
+    if (!dangling) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), Old);
+    }
+}
+
+// Opening a FIFO for writing would wait for a reader: each odd kind is
+// refused at once, naming the file and its kind, and nothing is left.
+void TestAtomicFile::oddKindIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("folder") << "folder"
+                            << "フォルダです";
+    QTest::newRow("FIFO") << "fifo"
+                          << "名前付きパイプです";
+    QTest::newRow("device") << "device"
+                            << "デバイスです";
+}
+
+void TestAtomicFile::oddKindIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    QString path = m_dir->file(QStringLiteral("odd"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        path = QStringLiteral("/dev/null");
+    try {
+        AtomicFile file(path);
+        file.open();
+        QFAIL("no failure");
+    } catch (const AppError &e) {
+        QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+    }
+    QStringList left = entries();
+    left.removeAll(QStringLiteral("odd"));
     QCOMPARE(left, QStringList{QStringLiteral("血圧.CSV")});
 }
 

@@ -48,6 +48,12 @@ void TestErrorText::reasons_data()
                                  << QStringLiteral("記録ファイルを開けません（unable to open database file）");
     QTest::newRow("Japanese passes") << ErrorText::ofText(QStringLiteral("書き込めません"))
                                      << QStringLiteral("書き込めません");
+    QTest::newRow("full disk in Qt's translated commit failure")
+        << ErrorText::ofText(QStringLiteral("database or disk is full トランザクションをコミットできません"))
+        << QStringLiteral("ディスクがいっぱいです（database or disk is full トランザクションをコミットできません）");
+    QTest::newRow("an explained reason is not wrapped again")
+        << ErrorText::ofText(QStringLiteral("ディスクがいっぱいです（database or disk is full）"))
+        << QStringLiteral("ディスクがいっぱいです（database or disk is full）");
     QTest::newRow("other English gets a sentence")
         << ErrorText::ofText(QStringLiteral("Something odd")) << QStringLiteral("処理に失敗しました（Something odd）");
 }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -505,6 +506,7 @@ void TestCsvImport::badFiles_data()
     QTest::newRow("missing file") << "missing" << QStringLiteral("in.csv");
     QTest::newRow("a file no one can open")
         << "unopenable" << QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(ENXIO)) + QStringLiteral("）");
+    QTest::newRow("FIFO, which would hold the open") << "fifo" << QStringLiteral("名前付きパイプです");
     QTest::newRow("1 MB of garbage") << "garbage" << QStringLiteral("1 行目");
     QTest::newRow("1 MB without a line end") << "oneline" << QStringLiteral("長すぎます");
 }
@@ -530,6 +532,8 @@ void TestCsvImport::badFiles()
         const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
         ::close(fd);
         QVERIFY(bound);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == QLatin1String("garbage")) {
         QByteArray garbage(1 << 20, Qt::Uninitialized);
         quint32 seed = 7;

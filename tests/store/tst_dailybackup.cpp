@@ -6,6 +6,7 @@
 #include "store/Store.h"
 #include "store/Tdm.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -57,6 +58,21 @@ void writeFile(const QString &path, const QByteArray &data)
     QCOMPARE(file.write(data), qint64(data.size()));
 }
 
+// A file written `age` days ago (a negative age lies ahead), so the order
+// of write times never rests on how fast the test ran.
+void writeAged(const QString &path, const QByteArray &data, int age)
+{
+    writeFile(path, data);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-age), QFileDevice::FileModificationTime));
+}
+
+QString copyName(int offset)
+{
+    return QStringLiteral("SQDB-%1.DB").arg(Today.addDays(offset).toString(QStringLiteral("yyyyMMdd")));
+}
+
 } // namespace
 
 class TestDailyBackup : public QObject
@@ -68,7 +84,12 @@ private slots:
     void secondStartOfTheDayDoesNot();
     void copyOpensAsTheLog();
     void keepsTheNewestFourteen();
+    void killedRotation_data();
+    void killedRotation();
     void noLogYetNothingToCopy();
+    void emptyLogIsNotCopied();
+    void plantedLinksAreReplaced_data();
+    void plantedLinksAreReplaced();
     void failureLeavesTheLog_data();
     void failureLeavesTheLog();
 
@@ -145,8 +166,8 @@ void TestDailyBackup::keepsTheNewestFourteen()
     QStringList expected;
     // Fourteen older copies, a day apart, and files that are no copies.
     for (int age = 14; age >= 1; --age) {
-        const QString name = QStringLiteral("SQDB-%1.DB").arg(Today.addDays(-age).toString(QStringLiteral("yyyyMMdd")));
-        writeFile(folder.filePath(name), "old");
+        const QString name = copyName(-age);
+        writeAged(folder.filePath(name), "old", age);
         if (age < 14)
             expected << name;
     }
@@ -159,6 +180,106 @@ void TestDailyBackup::keepsTheNewestFourteen()
     expected << QStringLiteral("SQDB-20240510.DB") << others << QStringLiteral("SQDB-written.txt");
     expected.sort();
     QCOMPARE(folder.entryList(QDir::Files, QDir::Name), expected);
+}
+
+// Each copy is "OFFSET AGE FLAGS": its name's day from today, its write time
+// in days ago, L when the list names it, E when it is empty. A listed name
+// with no file is "OFFSET - L". A temporary list a kill left is there too.
+void TestDailyBackup::killedRotation_data()
+{
+    QTest::addColumn<QStringList>("copies");
+    QTest::addColumn<QList<int>>("kept"); // offsets, today's copy besides
+
+    QStringList listedButLast;
+    QList<int> allButOldest;
+    for (int age = 14; age >= 1; --age) {
+        listedButLast << QStringLiteral("%1 %2 %3").arg(-age).arg(age).arg(age > 1 ? "L" : "");
+        if (age < 14)
+            allButOldest << -age;
+    }
+    QTest::newRow("killed before the list was written: the newest copy stays") << listedButLast << allButOldest;
+    QTest::newRow("killed while deleting: one listed copy is gone already")
+        << (QStringList{"-15 - L"} + listedButLast) << allButOldest;
+
+    QStringList ahead;
+    QList<int> aheadKept;
+    for (int day = 1; day <= 14; ++day) {
+        ahead << QStringLiteral("%1 %2 ").arg(day).arg(-day);
+        if (day > 1)
+            aheadKept << day;
+    }
+    QTest::newRow("copies written with a clock ahead: today's copy stays") << ahead << aheadKept;
+
+    QStringList newestEmpty;
+    QList<int> real;
+    for (int age = 14; age >= 1; --age) {
+        newestEmpty << QStringLiteral("%1 %2 L%3").arg(-age).arg(age).arg(age == 1 ? "E" : "");
+        if (age > 1)
+            real << -age;
+    }
+    QTest::newRow("an empty copy goes before real ones") << newestEmpty << real;
+}
+
+void TestDailyBackup::killedRotation()
+{
+    QFETCH(QStringList, copies);
+    QFETCH(QList<int>, kept);
+    const QDir folder(m_dir->file(QStringLiteral("backup")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QStringList listed;
+    for (const QString &copy : copies) {
+        const QStringList parts = copy.split(QLatin1Char(' '));
+        const QString name = copyName(parts.at(0).toInt());
+        if (parts.value(2).contains(QLatin1Char('L')))
+            listed << name;
+        if (parts.at(1) != QLatin1String("-"))
+            writeAged(folder.filePath(name), parts.value(2).contains(QLatin1Char('E')) ? "" : "copy",
+                      parts.at(1).toInt());
+    }
+    writeFile(folder.filePath(QStringLiteral("SQDB-written.txt")), listed.join(QLatin1Char('\n')).toUtf8() + '\n');
+    writeFile(folder.filePath(QStringLiteral("SQDB-written.txt.a1B2c3")), "left by a kill");
+
+    QVERIFY(DailyBackup(m_log).run(Today));
+    QStringList expected{copyName(0), QStringLiteral("SQDB-written.txt")};
+    for (const int offset : kept)
+        expected << copyName(offset);
+    expected.sort();
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestDailyBackup::emptyLogIsNotCopied()
+{
+    writeFile(m_log, QByteArray());
+    DailyBackup backup(m_log);
+    QVERIFY(backup.logIsEmpty());
+    QVERIFY(!backup.run(Today));
+    QVERIFY(!QFileInfo::exists(backup.copyPath(Today)));
+    QVERIFY(!DailyBackup(m_log + QStringLiteral("x")).logIsEmpty());
+}
+
+// A link in the day's copy's place or the list's is replaced; the file it
+// pointed to keeps its bytes.
+void TestDailyBackup::plantedLinksAreReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the day's copy") << "SQDB-20240510.DB";
+    QTest::newRow("the list of copies") << "SQDB-written.txt";
+}
+
+void TestDailyBackup::plantedLinksAreReplaced()
+{
+    QFETCH(QString, name);
+    const QDir folder(m_dir->file(QStringLiteral("backup")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString other = m_dir->file(QStringLiteral("other.txt"));
+    writeFile(other, "someone else's");
+    QVERIFY(QFile::link(other, folder.filePath(name)));
+    DailyBackup backup(m_log);
+    QVERIFY(backup.run(Today));
+    QVERIFY(!QFileInfo(folder.filePath(name)).isSymLink());
+    QCOMPARE(bytes(other), QByteArray("someone else's"));
+    QCOMPARE(onFile(backup.copyPath(Today), {QStringLiteral("select count(*) from T")}), QStringList{"2"});
+    QCOMPARE(bytes(backup.writtenList()), QByteArray("SQDB-20240510.DB\n"));
 }
 
 void TestDailyBackup::noLogYetNothingToCopy()

@@ -1,0 +1,106 @@
+#include "store/RecordNumberRepair.h"
+
+#include "core/AppError.h"
+#include "store/RecordFields.h"
+#include "store/Store.h"
+#include "store/Tdm.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+
+namespace {
+
+struct Renumbered
+{
+    qlonglong rowId;
+    QString date;
+};
+
+AppError repairFailure(const QString &reason)
+{
+    return AppError(QStringLiteral("記録番号の重なりを直せませんでした（%1）").arg(reason));
+}
+
+QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &date)
+{
+    // The shared numbers are found once, so a long log is read in one pass.
+    QSqlQuery query(dm.csq());
+    dm.open(query,
+            QStringLiteral("select rowid, %1, %2 from %3 where %1 in (select %1 from %3 group by %1 having "
+                           "count(*) > 1) order by %1, rowid")
+                .arg(number, date, Store::RecordTable));
+    QList<Renumbered> rows;
+    QVariant previous;
+    while (query.next()) {
+        const QVariant shared = query.value(1);
+        if (shared == previous)
+            rows.append({query.value(0).toLongLong(), query.value(2).toString()});
+        previous = shared;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Renumbered &a, const Renumbered &b) { return a.rowId < b.rowId; });
+    return rows;
+}
+
+} // namespace
+
+namespace RecordNumberRepair {
+
+QStringList run(const QString &logPath)
+{
+    const QFileInfo log(logPath);
+    if (!log.isFile() || log.size() == 0)
+        return {};
+    Tdm dm;
+    dm.connect(logPath);
+    QSqlDatabase db = dm.csq();
+    if (!db.tables().contains(Store::RecordTable))
+        return {};
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+    QList<Renumbered> rows;
+    try {
+        rows = sharedNumbers(dm, number, date);
+    } catch (const AppError &e) {
+        throw repairFailure(e.text());
+    }
+    if (rows.isEmpty())
+        return {};
+    if (!dm.readOnly().isEmpty())
+        throw repairFailure(dm.readOnly());
+    if (!db.transaction())
+        throw repairFailure(Tdm::reason(db.lastError()));
+    QStringList dates;
+    try {
+        QSqlQuery highest(db);
+        dm.open(highest, QStringLiteral("select max(%1) from %2").arg(number, Store::RecordTable));
+        qlonglong next = highest.next() ? highest.value(0).toLongLong() : 0;
+        highest.finish();
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("update %1 set %2 = ? where rowid = ?").arg(Store::RecordTable, number)))
+            throw AppError(Tdm::reason(update.lastError()));
+        for (const Renumbered &row : std::as_const(rows)) {
+            update.addBindValue(++next);
+            update.addBindValue(row.rowId);
+            if (!update.exec() || update.numRowsAffected() != 1)
+                throw AppError(Tdm::reason(update.lastError()));
+            dates.append(row.date);
+        }
+        update.finish();
+        if (!db.commit())
+            throw AppError(Tdm::reason(db.lastError()));
+    } catch (const AppError &e) {
+        db.rollback();
+        throw repairFailure(e.text());
+    }
+    return dates;
+}
+
+QString notice(const QStringList &dates)
+{
+    return QStringLiteral("同じ記録番号の記録があったため、次の日の記録に新しい記録番号を付けました: %1")
+        .arg(dates.join(QStringLiteral("、")));
+}
+
+} // namespace RecordNumberRepair
