@@ -1,6 +1,7 @@
 #include "store/RecordNumberRepair.h"
 
 #include "core/AppError.h"
+#include "store/Migrations.h"
 #include "store/RecordFields.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
@@ -55,7 +56,9 @@ QStringList run(const QString &logPath)
     Tdm dm;
     dm.connect(logPath);
     QSqlDatabase db = dm.csq();
-    if (!db.tables().contains(Store::RecordTable))
+    // A log the window will refuse (written by a newer program) is left
+    // as it is; the window says why.
+    if (!db.tables().contains(Store::RecordTable) || Migrations::refusal(logPath, Migrations::version(db)))
         return {};
     const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
     const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
