@@ -133,6 +133,11 @@ std::optional<PlausibleRange> plausibleRange(RecordField::Kind kind)
 
 std::optional<QString> implausible(const RecordField &field, const QString &text)
 {
+    if (field.isMark()) {
+        if (text.isEmpty() || text == QStringLiteral("○") || text == QStringLiteral("×"))
+            return std::nullopt;
+        return QStringLiteral("%1 の値 %2 は ○、× か空にしてください").arg(field.pageName(), text);
+    }
     const std::optional<PlausibleRange> range = plausibleRange(field.kind);
     if (!range || text.isEmpty())
         return std::nullopt;
@@ -167,11 +172,7 @@ std::optional<QString> implausiblePair(int reading, int high, int low)
     if (low >= high)
         return QStringLiteral("%1 %2 が 高 %3 以上です").arg(l.pageName()).arg(low).arg(high);
     if (high - low < PairGapMin) {
-        return QStringLiteral("%1 %2 と 低 %3 の差が %4 未満です")
-            .arg(h.pageName())
-            .arg(high)
-            .arg(low)
-            .arg(PairGapMin);
+        return QStringLiteral("%1 %2 と 低 %3 の差が %4 未満です").arg(h.pageName()).arg(high).arg(low).arg(PairGapMin);
     }
     if (high - low > PairGapMax) {
         return QStringLiteral("%1 %2 と 低 %3 の差が %4 を超えています")
