@@ -60,14 +60,17 @@ void TestTypedInput::saveStoresWhatWasMeant_data()
     QTest::addColumn<QString>("shows"); // "name=text" words
     QTest::addColumn<QString>("stored"); // today's changed columns; "-" when nothing is saved
 
-    QTest::newRow("ideographic space after a reading") << "@p201ka1hE p201ka1hE=１２８\u3000 Ret" << ""
+    QTest::newRow("ideographic space after a reading") << "@p201ka1hE p201ka1hE=１２８\u3000 Ret"
+                                                       << ""
                                                        << "p201ka1hE=128"
                                                        << "KA1H=128";
     QTest::newRow("look-alike marks stored as marks")
-        << "p214sch01E=\u2613 p215sch02E=ｏ p216sch03E=\u3007 p218fycHE=\u2612 @p217fycAE p217fycAE=Ｘ Ret" << ""
+        << "p214sch01E=\u2613 p215sch02E=ｏ p216sch03E=\u3007 p218fycHE=\u2612 @p217fycAE p217fycAE=Ｘ Ret"
+        << ""
         << "p214sch01E=× p215sch02E=○ p216sch03E=○ p218fycHE=× p217fycAE=×"
         << "SJ1=× SJ2=○ SJ3=○ FYA=× FYH=×";
-    QTest::newRow("look-alike mark stepped") << "@p219fycYE p219fycYE=o Up" << ""
+    QTest::newRow("look-alike mark stepped") << "@p219fycYE p219fycYE=o Up"
+                                             << ""
                                              << "p219fycYE=×"
                                              << "-";
     QTest::newRow("other mark refused by name")
@@ -91,13 +94,16 @@ void TestTypedInput::saveStoresWhatWasMeant_data()
                                   << Refused + QStringLiteral("朝1回目 高 191 と 低 40 の差が 150 を超えています")
                                   << "p201ka1hE=191 p202ka1lE=40"
                                   << "-";
-    QTest::newRow("gap of 10 saved") << "p202ka1lE=130 @p201ka1hE p201ka1hE=140 Ret" << ""
+    QTest::newRow("gap of 10 saved") << "p202ka1lE=130 @p201ka1hE p201ka1hE=140 Ret"
+                                     << ""
                                      << "p202ka1lE=130"
                                      << "KA1L=130";
-    QTest::newRow("gap of 150 saved") << "p202ka1lE=40 @p201ka1hE p201ka1hE=190 Ret" << ""
+    QTest::newRow("gap of 150 saved") << "p202ka1lE=40 @p201ka1hE p201ka1hE=190 Ret"
+                                      << ""
                                       << "p201ka1hE=190"
                                       << "KA1H=190 KA1L=40";
-    QTest::newRow("a half alone is no pair") << "@p204ka2hE p204ka2hE=90 Ret" << ""
+    QTest::newRow("a half alone is no pair") << "@p204ka2hE p204ka2hE=90 Ret"
+                                             << ""
                                              << "p204ka2hE=90"
                                              << "KA2H=90";
 }
@@ -132,14 +138,23 @@ void TestTypedInput::typedDates_data()
     QTest::addColumn<QString>("focus");
 
     const QString future = QStringLiteral("%1 は今日 (2024/05/10) より後の日付です。今日までの日付を入力してください");
-    QTest::newRow("input method date") << "２０２４・５・７" << "" << "2024/05/07" << "新規" << "p201ka1hE";
-    QTest::newRow("kanji date of a stored day")
-        << "2024年5月10日" << "" << "2024/05/10" << "修正" << "p201ka1hE";
-    QTest::newRow("tomorrow") << "2024/5/11" << future.arg(QStringLiteral("2024/05/11")) << "2024/5/11" << "修正"
+    QTest::newRow("input method date") << "２０２４・５・７"
+                                       << ""
+                                       << "2024/05/07"
+                                       << "新規"
+                                       << "p201ka1hE";
+    QTest::newRow("kanji date of a stored day") << "2024年5月10日"
+                                                << ""
+                                                << "2024/05/10"
+                                                << "修正"
+                                                << "p201ka1hE";
+    QTest::newRow("tomorrow") << "2024/5/11" << future.arg(QStringLiteral("2024/05/11")) << "2024/5/11"
+                              << "修正"
                               << "p01dtE";
     QTest::newRow("input method future date")
         << "\u3000２０２６・１２・１０" << future.arg(QStringLiteral("2026/12/10")) << "\u3000２０２６・１２・１０"
-        << "修正" << "p01dtE";
+        << "修正"
+        << "p01dtE";
 }
 
 // A typed date goes to its day on Return; a day after today is refused
@@ -200,8 +215,9 @@ void TestTypedInput::backFilledDayIsListedByItsDate()
     // The sample's date is written in code page 932, so only its number is compared.
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(0).section(QLatin1Char(','), 0, 0), QStringLiteral("1"));
-    QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("3,2024/05/02"), QStringLiteral("5,2024/05/05"),
-                                        QStringLiteral("2,2024/05/09"), QStringLiteral("4,2024/05/10")}));
+    QCOMPARE(lines.mid(1),
+             (QStringList{QStringLiteral("3,2024/05/02"), QStringLiteral("5,2024/05/05"),
+                          QStringLiteral("2,2024/05/09"), QStringLiteral("4,2024/05/10")}));
 
     // A new day's reading starts from the day before it, not from the last
     // record made.

@@ -45,13 +45,24 @@ void TestRecordFields::implausibleMark_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
 
-    QTest::newRow("circle") << "SJ1" << "○" << "";
-    QTest::newRow("cross") << "FYY" << "×" << "";
-    QTest::newRow("empty") << "SJ3" << "" << "";
-    QTest::newRow("look-alike the page did not read") << "FYA" << "\u2613"
+    QTest::newRow("circle") << "SJ1"
+                            << "○"
+                            << "";
+    QTest::newRow("cross") << "FYY"
+                           << "×"
+                           << "";
+    QTest::newRow("empty") << "SJ3"
+                           << ""
+                           << "";
+    QTest::newRow("look-alike the page did not read") << "FYA"
+                                                      << "\u2613"
                                                       << "服薬 朝 の値 \u2613 は ○、× か空にしてください";
-    QTest::newRow("question mark") << "SJ2" << "?" << "息苦しさが悪化した の値 ? は ○、× か空にしてください";
-    QTest::newRow("a memo takes any text") << "MEM" << "?" << "";
+    QTest::newRow("question mark") << "SJ2"
+                                   << "?"
+                                   << "息苦しさが悪化した の値 ? は ○、× か空にしてください";
+    QTest::newRow("a memo takes any text") << "MEM"
+                                           << "?"
+                                           << "";
 }
 
 void TestRecordFields::implausibleMark()
