@@ -5,6 +5,8 @@
 #include "doctor/SummaryTable.h"
 #include "doctor/TrendChart.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/DateReader.h"
+#include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "print/PreviewRun.h"
@@ -43,6 +45,23 @@ QString fallbackNote(LogSettings::Fallback fallback)
     return QString();
 }
 
+// The target as an input method may type it, "１３０・８０" for 130/80.
+std::optional<HomeTarget> typedTarget(const QString &text, QString *why = nullptr)
+{
+    QString ascii = text;
+    Steppers::ucAsciiNumber(ascii);
+    return HomeTarget::read(ascii, why);
+}
+
+// A period field's date in the date text form; other text stays as typed.
+QDate readPeriodField(QLineEdit *field)
+{
+    const QDate date = DateReader::read(field->text());
+    if (date.isValid())
+        field->setText(Clock::dateText(date));
+    return date;
+}
+
 } // namespace
 
 DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
@@ -59,6 +78,7 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_target(child<QLineEdit>(&page, "pd1tgE")),
       m_settingsNote(child<QLabel>(&page, "pd1setL"))
 {
+    askDirectInput(m_target, Qt::ImhPreferNumbers);
 }
 
 void DoctorPage::udpd1(int id)
@@ -106,8 +126,8 @@ void DoctorPage::pageShown()
 // period, and the table says so.
 void DoctorPage::applyPeriod()
 {
-    const QDate first = Clock::parseDate(m_range.start()->text());
-    const QDate last = Clock::parseDate(m_range.end()->text());
+    const QDate first = readPeriodField(m_range.start());
+    const QDate last = readPeriodField(m_range.end());
     m_rows.clear();
     if (first.isValid() && last.isValid() && first <= last) {
         BusyScope busy(&m_host);
@@ -247,7 +267,7 @@ void DoctorPage::pd1tgEKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     Q_UNUSED(mods);
     if (isArrow(key)) {
-        const HomeTarget shown = HomeTarget::read(m_target->text()).value_or(m_settings.target);
+        const HomeTarget shown = typedTarget(m_target->text()).value_or(m_settings.target);
         m_target->setText(shown.stepped(key == Qt::Key_Down ? 1 : -1).text());
     } else if (isReturn(key)) {
         applyTarget();
@@ -261,7 +281,7 @@ void DoctorPage::pd1tgEKeyDown(int key, Qt::KeyboardModifiers mods)
 void DoctorPage::applyTarget()
 {
     QString why;
-    const std::optional<HomeTarget> target = HomeTarget::read(m_target->text(), &why);
+    const std::optional<HomeTarget> target = typedTarget(m_target->text(), &why);
     if (!target) {
         m_host.inform(QStringLiteral("%1。目標は %2 のままです。").arg(why, m_settings.target.text()));
         m_host.focusControl(m_target);

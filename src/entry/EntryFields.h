@@ -2,6 +2,8 @@
 #include "store/RecordFields.h"
 
 #include <QString>
+#include <Qt>
+#include <optional>
 #include <span>
 
 // How the entry page works each of the twenty value fields, in the order of
@@ -18,6 +20,22 @@ struct EntryField
     Start start;
     int startField; // the table index of the field to start from, for Start::OtherField
     const char *constant; // when the start is still empty
+    // What the field asks the input method for: a number or a mark is
+    // typed directly; nothing for the memo, which keeps the input method.
+    std::optional<Qt::InputMethodHints> inputHints() const
+    {
+        switch (step) {
+        case Step::Integer:
+            return Qt::ImhDigitsOnly;
+        case Step::Decimal:
+            return Qt::ImhFormattedNumbersOnly;
+        case Step::Mark:
+            return Qt::ImhNone;
+        case Step::Memo:
+            break;
+        }
+        return std::nullopt;
+    }
 };
 
 std::span<const EntryField> entryFields();

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "entry/EntryFields.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/DateReader.h"
 #include "entry/steppers/Steppers.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
@@ -36,6 +37,11 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader
 {
     for (const RecordField &field : RecordFields::values())
         m_values.append(child<QLineEdit>(root, field.control));
+    askDirectInput(m_date, Qt::ImhDate | Qt::ImhPreferNumbers);
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (const std::optional<Qt::InputMethodHints> hints = entryFields()[i].inputHints())
+            askDirectInput(m_values.at(i), *hints);
+    }
     // Whoever reloads the list, the page shows its day again.
     m_loader.addListener([this] { showReloaded(); });
 }
@@ -99,7 +105,7 @@ void EntryPage::showNewDay()
 void EntryPage::goToDay(const QString &date)
 {
     m_date->setText(date);
-    m_store.swh = Store::numberOrder();
+    m_store.swh = Store::dateOrder();
     uqpa1(1);
 }
 
@@ -187,7 +193,7 @@ void EntryPage::save()
         m_date->setText(m_shownDate);
     if (!normaliseDate())
         throw OperationAborted();
-    readNumberFields();
+    readTypedFields();
     // A day without a record comes into being with its first value; today's
     // at start-up comes into being empty.
     const bool startUp = m_firstLoad->text() == QLatin1String("s");
@@ -226,7 +232,7 @@ void EntryPage::save()
     if (!m_store.uexSql(1))
         refuseSave(m_store.lastError());
 
-    m_store.swh.clear();
+    m_store.swh = Store::dateOrder();
     uqpa1(1);
     udpa1(2);
 }
@@ -332,7 +338,7 @@ void EntryPage::udsel()
 // text form; a text that is no date is told and left as typed.
 bool EntryPage::normaliseDate()
 {
-    const QDate date = Clock::parseDate(m_date->text());
+    const QDate date = DateReader::read(m_date->text());
     if (!date.isValid()) {
         m_host.inform(QString::fromUtf16(EntryText::CheckDate));
         return false;
@@ -352,7 +358,7 @@ void EntryPage::p01dtEEnter()
     }
     if (!normaliseDate())
         m_date->setText(Clock::todayText());
-    m_store.swh = Store::numberOrder();
+    m_store.swh = Store::dateOrder();
     uqpa1(1);
     m_host.setFocusColour(m_date, true);
     // Today's record comes into being at start-up, unless the log is read
@@ -382,7 +388,17 @@ bool EntryPage::leaveEditedDate(bool confirming)
 {
     if (m_date->text() == m_shownDate)
         return true;
-    const QDate date = Clock::parseDate(m_date->text());
+    const QDate date = DateReader::read(m_date->text());
+    // No day after today gets a record: the arrows stop at today, and a
+    // typed date is refused.
+    if (date.isValid() && date > Clock::today()) {
+        m_host.inform(QStringLiteral("%1 は今日 (%2) より後の日付です。今日までの日付を入力してください")
+                          .arg(Clock::dateText(date), Clock::todayText()));
+        if (confirming)
+            return false;
+        m_date->setText(m_shownDate);
+        return true;
+    }
     if (date.isValid())
         return leaveDayFor(Clock::dateText(date));
     if (!m_date->text().isEmpty() && !m_store.recordNumberOf(m_date->text()).isEmpty())
@@ -412,7 +428,7 @@ void EntryPage::p01dtEKeyDown(int key, Qt::KeyboardModifiers mods)
         const QString today = Clock::todayText();
         if (text > today)
             text = today;
-        if (!Clock::parseDate(text).isValid())
+        if (!DateReader::read(text).isValid())
             text = m_shownDate;
         m_date->setText(text);
         if (m_list.locate(DateColumn, text))
@@ -446,11 +462,15 @@ void EntryPage::fieldExit(int index)
 // nothing when the cursor stands on the first row.
 std::optional<QString> EntryPage::previousValue(const QString &column)
 {
-    // A day without a record would be stored after every listed one.
+    // A day without a record would be listed before the first later day.
     if (m_list.currentRow() < 0) {
-        if (m_list.count() == 0)
+        const int date = m_list.fieldIndex(DateColumn);
+        int row = m_list.count();
+        while (row > 0 && Store::isDateText(m_list.text(row - 1, date)) && m_list.text(row - 1, date) > m_shownDate)
+            --row;
+        if (row == 0)
             return std::nullopt;
-        return m_list.text(m_list.count() - 1, column);
+        return m_list.text(row - 1, column);
     }
     if (!m_list.prior())
         return std::nullopt;
@@ -472,16 +492,19 @@ QString EntryPage::startValue(int index)
     return value;
 }
 
-// The reading and weight fields show their numbers in ASCII from the first
-// step or save on, whatever form the input method typed them in.
-void EntryPage::readNumberFields()
+// The reading and weight fields show their numbers in ASCII, and the marks
+// ○ or × for their look-alikes, from the first step or save on, whatever
+// form the input method typed them in. Other text stays for the save to
+// refuse by name.
+void EntryPage::readTypedFields()
 {
     const auto fields = entryFields();
     for (int i = 0; i < m_values.size(); ++i) {
-        if (fields[i].step != EntryField::Step::Integer && fields[i].step != EntryField::Step::Decimal)
-            continue;
         QString text = m_values.at(i)->text();
-        Steppers::ucAsciiNumber(text);
+        if (fields[i].step == EntryField::Step::Integer || fields[i].step == EntryField::Step::Decimal)
+            Steppers::ucAsciiNumber(text);
+        else if (fields[i].step == EntryField::Step::Mark)
+            Steppers::readMark(text);
         if (text != m_values.at(i)->text())
             m_values.at(i)->setText(text);
     }
@@ -493,7 +516,7 @@ void EntryPage::stepValue(int index, int key)
     QLineEdit *edit = m_values.at(index);
     // A number steps from its ASCII form, and may start from another field.
     if (field.step == EntryField::Step::Integer || field.step == EntryField::Step::Decimal)
-        readNumberFields();
+        readTypedFields();
     QString text = edit->text();
     switch (field.step) {
     case EntryField::Step::Integer:

@@ -66,7 +66,7 @@ private:
     void deleteDay();
     std::optional<QString> previousValue(const QString &column);
     QString startValue(int index);
-    void readNumberFields();
+    void readTypedFields();
     void stepValue(int index, int key);
     void refuseSave(const QString &reason);
 

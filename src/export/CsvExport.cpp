@@ -46,7 +46,7 @@ void CsvExport::exportRecords()
     }
     const QString sf = filePath();
     m_store.stnm = QStringLiteral("IBPLG");
-    m_store.swh = Store::numberOrder();
+    m_store.swh = Store::dateOrder();
 
     // The new export goes to a temporary file beside the old one and
     // replaces it only whole: a full disk or a kill keeps the previous file.

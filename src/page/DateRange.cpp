@@ -15,6 +15,8 @@ DateRange::DateRange(QLineEdit *start, QLineEdit *end, QWidget *pageControl, Pag
       m_host(host),
       m_apply(std::move(apply))
 {
+    for (QLineEdit *field : {m_start, m_end})
+        askDirectInput(field, Qt::ImhDate | Qt::ImhPreferNumbers);
 }
 
 void DateRange::enter(QLineEdit *field)

@@ -16,6 +16,15 @@ T *child(QWidget *root, const char *name)
     return widget;
 }
 
+// Number, date and mark fields ask the input method for direct Latin input,
+// with the kind of text they take; what it types is read leniently all the
+// same. The memo and the name keep the input method.
+inline void askDirectInput(QWidget *field, Qt::InputMethodHints kind)
+{
+    field->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase
+                               | kind);
+}
+
 // The hint of every date field that the arrow keys step.
 inline constexpr char16_t DateHint[] = u"↑↓キーで日付が変わります";
 

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/DateReader.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 #include "print/RecordDataset.h"
@@ -14,6 +15,12 @@
 #include <QWidget>
 
 using namespace PageControls;
+
+namespace {
+
+constexpr char16_t NoRecordsInRange[] = u"この範囲に記録がありません";
+
+} // namespace
 
 PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host)
     : m_store(store),
@@ -47,10 +54,28 @@ void PrintPage::setDefaultRange()
     m_range.end()->clear();
 }
 
+// The range is read as dates, however they were typed, and both fields
+// then show them in the date text form; an empty field leaves that side
+// open. A text that is no date is told and nothing changes.
 void PrintPage::applyRange()
 {
-    m_store.swh = Store::rangeClause(m_range.start()->text(), m_range.end()->text());
+    QDate bounds[2];
+    QLineEdit *fields[2] = {m_range.start(), m_range.end()};
+    for (int i = 0; i < 2; ++i) {
+        if (fields[i]->text().trimmed().isEmpty())
+            continue;
+        bounds[i] = DateReader::read(fields[i]->text());
+        if (!bounds[i].isValid()) {
+            m_host.inform(QStringLiteral("日付を確認してください: %1").arg(fields[i]->text()));
+            throw OperationAborted();
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        fields[i]->setText(Clock::dateText(bounds[i]));
+    m_store.swh = Store::rangeClause(bounds[0], bounds[1]);
     m_loader.reload();
+    if (RecordDataset(m_list).rowCount() == 0)
+        m_host.inform(QString::fromUtf16(NoRecordsInRange));
 }
 
 void PrintPage::pc1dt1EEnter()
@@ -91,8 +116,14 @@ void PrintPage::pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods)
 }
 
 // The rows loaded at this moment, whatever loaded them last.
+// A range without a dated record prints nothing: a report of no days would
+// show averages of 0.
 void PrintPage::pc1prtBClick()
 {
     const RecordDataset rows(m_list);
+    if (rows.rowCount() == 0) {
+        m_host.inform(QString::fromUtf16(NoRecordsInRange));
+        return;
+    }
     m_run.run(rows);
 }

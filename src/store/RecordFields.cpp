@@ -133,6 +133,11 @@ std::optional<PlausibleRange> plausibleRange(RecordField::Kind kind)
 
 std::optional<QString> implausible(const RecordField &field, const QString &text)
 {
+    if (field.isMark()) {
+        if (text.isEmpty() || text == QStringLiteral("○") || text == QStringLiteral("×"))
+            return std::nullopt;
+        return QStringLiteral("%1 の値 %2 は ○、× か空にしてください").arg(field.pageName(), text);
+    }
     const std::optional<PlausibleRange> range = plausibleRange(field.kind);
     if (!range || text.isEmpty())
         return std::nullopt;

@@ -78,8 +78,9 @@ const RecordField &reading(int reading, RecordField::Measure measure);
 const RecordField &nth(RecordField::Kind kind, int k);
 
 std::optional<PlausibleRange> plausibleRange(RecordField::Kind kind);
-// Why a typed number cannot be stored in the field, or nothing when it
-// can; empty text always can. The text is ASCII as the page sends it.
+// Why a typed number or mark cannot be stored in the field, or nothing when
+// it can; empty text always can. A number is ASCII as the page sends it, a
+// mark ○ or ×.
 std::optional<QString> implausible(const RecordField &field, const QString &text);
 
 // A reading's high and low values as a body can have them: the high above

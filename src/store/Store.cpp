@@ -21,6 +21,9 @@ static void initStoreResources()
 
 namespace {
 
+// The date text form yyyy/MM/dd, as a glob.
+const QString DateGlob = QStringLiteral("[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]");
+
 // An optional minus, then digits with at most one point and at least one
 // digit. ASCII only: an input method's full-width digits are not SQL.
 bool isDecimalNumber(const QString &s)
@@ -498,8 +501,6 @@ bool Store::convertSlot9(const DictColumn &column)
 {
     QString &value = sa(9);
     sa(7) = column.kind;
-    if (column.isText())
-        return ucNul(value, 2, column.length.toInt());
     // Messages name the field as the page does.
     const RecordField *field = RecordFields::find(column.name);
     const QString name = field ? field->pageName() : column.name;
@@ -509,6 +510,8 @@ bool Store::convertSlot9(const DictColumn &column)
             return false;
         }
     }
+    if (column.isText())
+        return ucNul(value, 2, column.length.toInt());
     const QString typed = value;
     if (!ucNul(value, 1, 0)) {
         m_rejection = QStringLiteral("%1 の値 %2 は数値ではありません").arg(name, typed);
@@ -524,11 +527,16 @@ bool Store::convertSlot9(const DictColumn &column)
     return true;
 }
 
-// Turns slots 11 on into literals; false when a value cannot be written.
+// Turns slots 11 on into literals; false when a value cannot be written,
+// alone or as the other half of a reading's pair.
 bool Store::convertValueSlots()
 {
     m_rejection.clear();
     const auto &columns = m_dm.qst;
+    if (!pairsPlausible()) {
+        sqw.clear();
+        return false;
+    }
     for (int k = 0; k < columns.size(); ++k) {
         m_qstRow = k;
         const int slot = FirstValueSlot + k;
@@ -541,6 +549,42 @@ bool Store::convertValueSlots()
             sa(1) = sa(9); // the record number's slot keeps its raw value
         else
             sa(slot) = sa(9);
+    }
+    return true;
+}
+
+// Each reading whose high and low are both filled, and each a value a body
+// can have, is checked as a pair; a half that is no value is refused by its
+// own check.
+bool Store::pairsPlausible()
+{
+    const auto &columns = m_dm.qst;
+    auto slotOf = [&columns](const RecordField &field) {
+        for (int k = 0; k < columns.size(); ++k) {
+            if (columns.at(k).name.compare(field.columnName(), Qt::CaseInsensitive) == 0)
+                return k;
+        }
+        return -1;
+    };
+    for (int reading = 0; reading < RecordFields::ReadingCount; ++reading) {
+        const RecordField &high = RecordFields::reading(reading, RecordField::Measure::Systolic);
+        const RecordField &low = RecordFields::reading(reading, RecordField::Measure::Diastolic);
+        const int h = slotOf(high);
+        const int l = slotOf(low);
+        if (h < 0 || l < 0)
+            continue;
+        const QString &highText = sa(FirstValueSlot + h);
+        const QString &lowText = sa(FirstValueSlot + l);
+        if (highText.isEmpty() || lowText.isEmpty() || RecordFields::implausible(high, highText)
+            || RecordFields::implausible(low, lowText))
+            continue;
+        // Whole numbers by now; "128.0" reads as 128.
+        const int highValue = qRound(highText.toDouble());
+        const int lowValue = qRound(lowText.toDouble());
+        if (const std::optional<QString> reason = RecordFields::implausiblePair(reading, highValue, lowValue)) {
+            m_rejection = *reason;
+            return false;
+        }
     }
     return true;
 }
@@ -615,6 +659,15 @@ QString Store::numberOrder()
     return QStringLiteral(" order by %1 ").arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
 }
 
+// Records without a date in the date text form (the sample record) come
+// first; two records of one day by their numbers.
+QString Store::dateOrder()
+{
+    return QStringLiteral(" order by %1 glob '%2', %1, %3 ")
+        .arg(RecordFields::nth(RecordField::Kind::Date, 0).columnName(), DateGlob,
+             RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
+}
+
 QString Store::numberIs(const QString &number)
 {
     QString literal = number;
@@ -635,20 +688,22 @@ bool Store::isDateText(QStringView text)
     return true;
 }
 
-// The glob is isDateText in SQL.
-QString Store::rangeClause(const QString &start, const QString &end)
+// The glob is isDateText in SQL. The bounds are written in the date text
+// form, whose text order is the order of the dates.
+QString Store::rangeClause(const QDate &start, const QDate &end)
 {
     const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
-    auto literal = [](QString text) {
+    auto literal = [](const QDate &day) {
+        QString text = day.toString(QStringLiteral("yyyy/MM/dd"));
         ucNul(text, 2, int(text.size()));
         return text;
     };
-    QString clause = QStringLiteral(" where %1 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'").arg(date);
-    if (!start.isEmpty())
+    QString clause = QStringLiteral(" where %1 glob '%2'").arg(date, DateGlob);
+    if (start.isValid())
         clause += QStringLiteral(" and %1 >= %2").arg(date, literal(start));
-    if (!end.isEmpty())
+    if (end.isValid())
         clause += QStringLiteral(" and %1 <= %2").arg(date, literal(end));
-    return clause + numberOrder();
+    return clause + dateOrder();
 }
 
 bool Store::ucNul(QString &st, int id, int il)

@@ -2,6 +2,7 @@
 #include "store/LogFileName.h"
 #include "store/Tdm.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -59,13 +60,16 @@ public:
     // The record number stored for the date text, the lowest when a day is
     // stored twice; empty when none is. Throws AppError when the read fails.
     QString recordNumberOf(const QString &date);
-    // The where/order clause of the days from start to end: an empty start
-    // means from the first day, an empty end up to the last. Only records
-    // whose date is a date in the date text form are in a range, so the
-    // sample record never is.
-    static QString rangeClause(const QString &start, const QString &end);
+    // The where/order clause of the days from start to end, in date order:
+    // an invalid start means from the first day, an invalid end up to the
+    // last. Only records whose date is a date in the date text form are in
+    // a range, so the sample record never is.
+    static QString rangeClause(const QDate &start, const QDate &end);
     // The clause of every record in record-number order.
     static QString numberOrder();
+    // The clause of every record in date order, as the lists, the grids and
+    // the export show the days: the sample record first.
+    static QString dateOrder();
     // The clause of the record under a record number, written as a quoted
     // literal: the page shows whatever the file holds, which the update's
     // own check then refuses.
@@ -115,6 +119,7 @@ private:
     void buildCreate();
     bool convertSlot9(const DictColumn &column);
     bool convertValueSlots();
+    bool pairsPlausible();
 
     Tdm &m_dm;
     Notifier *m_notifier;

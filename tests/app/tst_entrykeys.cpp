@@ -40,7 +40,8 @@ QStringList threeDays()
             WindowHarness::row(3, QStringLiteral("2024/05/09")), WindowHarness::row(4, QStringLiteral("2024/05/10"))};
 }
 
-// Today's record stands first in the list: no record before it.
+// Today's record has the first number and the 8th the second: by date the
+// 8th comes before it, and its values are the ones before today's.
 QStringList todayFirst()
 {
     return {WindowHarness::row(1, QStringLiteral("2024/05/10")),
@@ -231,9 +232,9 @@ void TestEntryKeys::script_data()
     QTest::newRow("first pulse with an empty previous value") << days << "@p203ka1mE Up"
                                                               << "p203ka1mE"
                                                               << "p203ka1mE=51" << none << none;
-    QTest::newRow("first reading on the first record") << todayFirst() << "Up"
-                                                       << "p201ka1hE"
-                                                       << "p201ka1hE=121 cursor=2024/05/10" << none << none;
+    QTest::newRow("first reading from the day before by date") << todayFirst() << "Up"
+                                                               << "p201ka1hE"
+                                                               << "p201ka1hE=129 cursor=2024/05/10" << none << none;
     QTest::newRow("second morning high from the first") << days << "p201ka1hE=135 @p204ka2hE Up"
                                                         << "p204ka2hE"
                                                         << "p204ka2hE=136" << none << none;
@@ -255,9 +256,9 @@ void TestEntryKeys::script_data()
     QTest::newRow("weight Up with an empty previous weight") << days << "@p213tgE Up"
                                                              << "p213tgE"
                                                              << "p213tgE=40.1 cursor=2024/05/10" << none << none;
-    QTest::newRow("weight Down on the first record") << todayFirst() << "@p213tgE Down"
-                                                     << "p213tgE"
-                                                     << "p213tgE=39.9 cursor=2024/05/10" << none << none;
+    QTest::newRow("weight Down from the day before by date") << todayFirst() << "@p213tgE Down"
+                                                             << "p213tgE"
+                                                             << "p213tgE=59.7 cursor=2024/05/10" << none << none;
     QTest::newRow("symptom mark") << days << "@p214sch01E Up"
                                   << "p214sch01E"
                                   << "p214sch01E=○" << none << none;
@@ -278,9 +279,9 @@ void TestEntryKeys::script_data()
     QTest::newRow("memo copies an empty previous memo") << days << "@p220memE p220memE=xyz Up"
                                                         << "p220memE"
                                                         << "p220memE=" << none << none;
-    QTest::newRow("memo on the first record is left alone") << todayFirst() << "@p220memE p220memE=xyz Up"
-                                                            << "p220memE"
-                                                            << "p220memE=xyz cursor=2024/05/10" << none << none;
+    QTest::newRow("memo from the day before by date") << todayFirst() << "@p220memE p220memE=xyz Up"
+                                                      << "p220memE"
+                                                      << "p220memE=朝は寒い cursor=2024/05/10" << none << none;
 
     // Return: readings, medication and memo save; weight and symptoms move on only.
     QTest::newRow("Return in a reading saves and moves on")
@@ -555,11 +556,11 @@ void TestEntryKeys::everySaveStoresThePage()
         QStringLiteral("0130"),  QStringLiteral("078"), QStringLiteral("62"),  QStringLiteral("125"),
         QStringLiteral("82"),    QStringLiteral("61"),  QStringLiteral("118"), QStringLiteral("77"),
         QStringLiteral("59"),    QStringLiteral("120"), QStringLiteral("79"),  QStringLiteral("60"),
-        QStringLiteral("065.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("他"),
+        QStringLiteral("065.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("\u2613"),
         QStringLiteral("○"),     QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
     };
     const QStringList stored =
-        QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|他|○|×||it's 'quoted'")
+        QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|×|○|×||it's 'quoted'")
             .split(QLatin1Char('|'));
     WindowHarness h;
     h.seed(threeDays());

@@ -296,11 +296,9 @@ void TestImport::tenYearsRoundTrip()
             l = l.mid(l.indexOf(',') + 1);
         return lines;
     };
-    QList<QByteArray> expected = withoutNumbers(original);
+    const QList<QByteArray> expected = withoutNumbers(original);
     QList<QByteArray> actual = withoutNumbers(again);
-    // Today's line, last in the original, came second.
-    QVERIFY(expected.size() > 2);
-    expected.move(expected.size() - 2, 1);
+    // Date order: today's line, the latest day, stays last.
     QCOMPARE(actual, expected);
 }
 

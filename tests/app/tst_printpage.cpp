@@ -120,6 +120,8 @@ private slots:
     void arrowsStepOnlyTheFieldText();
     void returnLoadsTheRangeIntoBothGrids_data();
     void returnLoadsTheRangeIntoBothGrids();
+    void looseRangePrintsItsDays_data();
+    void looseRangePrintsItsDays();
     void entryDateFieldBringsBackAllRecords();
     void keyboardRoadOfTheFields();
 
@@ -283,26 +285,41 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QString>("told"); // at each Return; empty when nothing is
 
+    const QString none = QStringLiteral("この範囲に記録がありません");
     // The sample record carries no date, so no range takes it.
     QTest::newRow("start without end goes up to the last date")
-        << u"2024/04/01"_s << u""_s << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
-                                                   u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
-    QTest::newRow("both bounds inclusive, CNT order")
+        << u"2024/04/01"_s << u""_s << QStringList{u"2024/04/01"_s, u"2024/04/10"_s, u"2024/04/15"_s,
+                                                   u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s}
+        << u""_s;
+    QTest::newRow("both bounds inclusive, date order")
         << u"2024/04/01"_s << u"2024/04/30"_s
-        << QStringList{u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s};
-    QTest::newRow("start equal to end") << u"2024/04/15"_s << u"2024/04/15"_s << QStringList{u"2024/04/15"_s};
+        << QStringList{u"2024/04/01"_s, u"2024/04/10"_s, u"2024/04/15"_s, u"2024/04/30"_s} << u""_s;
+    QTest::newRow("start equal to end") << u"2024/04/15"_s << u"2024/04/15"_s << QStringList{u"2024/04/15"_s} << u""_s;
     QTest::newRow("both empty load every date")
-        << u""_s << u""_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/15"_s, u"2024/04/10"_s,
-                                         u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+        << u""_s << u""_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s, u"2024/04/15"_s,
+                                         u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s}
+        << u""_s;
     QTest::newRow("empty start up to the end")
-        << u""_s << u"2024/04/10"_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s};
-    QTest::newRow("end before start") << u"2024/04/30"_s << u"2024/04/01"_s << QStringList();
-    QTest::newRow("no zeros compares as text") << u"2024/4/10"_s << u""_s << QStringList();
-    QTest::newRow("quote in the start is searched for")
-        << u"2024/04/01' or '1'='1"_s << u""_s
-        << QStringList{u"2024/04/15"_s, u"2024/04/10"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
-    QTest::newRow("quote in the end is searched for") << u""_s << u"' or DT <> '"_s << QStringList();
+        << u""_s << u"2024/04/10"_s << QStringList{u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s} << u""_s;
+    QTest::newRow("end before start") << u"2024/04/30"_s << u"2024/04/01"_s << QStringList() << none;
+    QTest::newRow("range without a record") << u"2023/1/1"_s << u"2023/1/31"_s << QStringList() << none;
+    QTest::newRow("no zeros reads as a date")
+        << u"2024/4/10"_s << u""_s
+        << QStringList{u"2024/04/10"_s, u"2024/04/15"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s} << u""_s;
+    QTest::newRow("input method end leaves later days out")
+        << u"2024/04/01"_s << u"２０２４・０４・１５"_s
+        << QStringList{u"2024/04/01"_s, u"2024/04/10"_s, u"2024/04/15"_s} << u""_s;
+    QTest::newRow("kanji start, spaces around the end")
+        << u"2024年4月30日"_s << u"\u3000 2024-5-1 "_s << QStringList{u"2024/04/30"_s, u"2024/05/01"_s} << u""_s;
+    // The list stays as the entry date field loaded it.
+    const QStringList all{u"記入例"_s,     u"2024/03/31"_s, u"2024/04/01"_s, u"2024/04/10"_s,
+                          u"2024/04/15"_s, u"2024/04/30"_s, u"2024/05/01"_s, u"2024/05/10"_s};
+    QTest::newRow("quote in the start is no date")
+        << u"2024/04/01' or '1'='1"_s << u""_s << all << u"日付を確認してください: 2024/04/01' or '1'='1"_s;
+    QTest::newRow("quote in the end is no date")
+        << u""_s << u"' or DT <> '"_s << all << u"日付を確認してください: ' or DT <> '"_s;
 }
 
 void TestPrintPage::returnLoadsTheRangeIntoBothGrids()
@@ -310,6 +327,7 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QStringList, dates);
+    QFETCH(QString, told);
     WindowHarness h;
     h.seed(Log);
     h.start();
@@ -322,8 +340,58 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids()
         QCOMPARE(gridDates(h, "dgpc"), dates);
         QCOMPARE(gridDates(h, "dgpa"), dates);
     }
-    QCOMPARE(h.modals().texts(), QStringList());
+    QCOMPARE(h.modals().texts(), (told.isEmpty() ? QStringList() : QStringList{told, told}));
     QCOMPARE(h.storedRows(), stored);
+}
+
+// However the range was typed, the report prints the days within it in date
+// order; a range without a dated record prints nothing and says so.
+void TestPrintPage::looseRangePrintsItsDays_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("printed"); // the memos; none when nothing prints
+
+    QTest::newRow("march without zeros") << u"2025/3/1"_s << u"2025/3/31"_s
+                                         << QStringList{u"m2025/03/01"_s, u"m2025/03/15"_s, u"m2025/03/31"_s};
+    QTest::newRow("input method end") << u"2025/3/1"_s << u"２０２６・１２・１０"_s
+                                      << QStringList{u"m2025/03/01"_s, u"m2025/03/15"_s, u"m2025/03/31"_s,
+                                                     u"m2025/04/01"_s, u"m2026/12/10"_s};
+    QTest::newRow("kanji and hyphens") << u"2025年3月1日"_s << u"2025-3-15"_s
+                                       << QStringList{u"m2025/03/01"_s, u"m2025/03/15"_s};
+    QTest::newRow("no dated record") << u"2025/5/1"_s << u"2025/5/31"_s << QStringList();
+}
+
+void TestPrintPage::looseRangePrintsItsDays()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QStringList, printed);
+    WindowHarness h(QDate(2026, 12, 17));
+    // The 31st of March was entered before the 15th.
+    h.seed({RecordRows::sample, day(2, u"2025/02/28"_s, u"120"_s), day(3, u"2025/03/01"_s, u"121"_s),
+            day(4, u"2025/03/31"_s, u"122"_s), day(5, u"2025/03/15"_s, u"123"_s), day(6, u"2025/04/01"_s, u"124"_s),
+            day(7, u"2026/12/10"_s, u"125"_s), day(8, u"2026/12/11"_s, u"126"_s)});
+    h.start();
+    applyRange(h, start, end);
+    const QString none = QStringLiteral("この範囲に記録がありません");
+    QCOMPARE(h.modals().texts(), printed.isEmpty() ? QStringList{none} : QStringList());
+    h.modals().clear();
+
+    h.modals().push([](QWidget *modal) {
+        if (auto *preview = qobject_cast<QDialog *>(modal))
+            preview->reject();
+    });
+    qobject_cast<QAbstractButton *>(h.widget("pc1prtB"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), Waits::Deadline);
+    if (printed.isEmpty()) {
+        // Neither preview nor print dialog: nothing to print or save as PDF.
+        QCOMPARE(h.modals().texts(), QStringList{none});
+        QVERIFY(h.window().printPage().printRun().lastReport().pages.isEmpty());
+        return;
+    }
+    QCOMPARE(h.modals().texts(), (QStringList{Preview, PrintDialog}));
+    QCOMPARE(reportTexts(h, QStringLiteral("frxDBDataset1MEM")), printed);
 }
 
 void TestPrintPage::entryDateFieldBringsBackAllRecords()
@@ -406,9 +474,9 @@ void TestPrintPage::printRunBuildsTheLoadedRowsAndCancelPrintsNothing()
     QVERIFY(maximized);
     QCOMPARE(zoom, 1.0);
     QCOMPARE(previewPages, 1);
-    // The built report: the rows of the range, in the grid's order.
+    // The built report: the rows of the range, in the grid's date order.
     QCOMPARE(reportTexts(h, QStringLiteral("frxDBDataset1MEM")),
-             (QStringList{u"m2024/04/01"_s, u"m2024/04/15"_s, u"m2024/04/10"_s, u"m2024/04/30"_s}));
+             (QStringList{u"m2024/04/01"_s, u"m2024/04/10"_s, u"m2024/04/15"_s, u"m2024/04/30"_s}));
     QCOMPARE(reportTexts(h, u"Memo28"_s), QStringList{u"平均"_s});
     QCOMPARE(reportTexts(h, u"Memo15"_s), QStringList{u"123"_s}); // (121+122+123+124)/4 = 122.5
 

@@ -256,6 +256,13 @@ void TestDoctorPage::endBeforeStartHasNoPeriod()
     h.type("pd1dt2E", u"2024/5/10"_s);
     h.key("pd1dt2E", Qt::Key_Return);
     QCOMPARE(tableRow(h, 0).at(1), u"28日 56回"_s);
+    // As an input method types the period, read and shown as dates.
+    h.type("pd1dt1E", u"２０２４・４・１３\u3000"_s);
+    h.type("pd1dt2E", u"2024年5月10日"_s);
+    h.key("pd1dt2E", Qt::Key_Return);
+    QCOMPARE(tableRow(h, 0).at(1), u"28日 56回"_s);
+    QCOMPARE(h.text("pd1dt1E"), u"2024/04/13"_s);
+    QCOMPARE(h.text("pd1dt2E"), u"2024/05/10"_s);
     QCOMPARE(h.modals().count(), 0);
 }
 
@@ -451,35 +458,44 @@ void TestDoctorPage::typedTargets_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::newRow("two whole numbers") << u"128/78"_s << QString();
+    QTest::addColumn<QString>("reads"); // an accepted target as stored; empty: as typed
+    QTest::newRow("two whole numbers") << u"128/78"_s << QString() << QString();
+    QTest::newRow("as an input method types it") << u"１３０・８０\u3000"_s << QString() << u"130/80"_s;
+    QTest::newRow("full-width solidus") << u"１３５／８５"_s << QString() << u"135/85"_s;
     QTest::newRow("diastolic not below systolic")
-        << u"80/80"_s << u"目標 '80/80' は 収縮期を拡張期より大きくしてください。目標は 125/75 のままです。"_s;
+        << u"80/80"_s << u"目標 '80/80' は 収縮期を拡張期より大きくしてください。目標は 125/75 のままです。"_s
+        << QString();
     QTest::newRow("outside the plausible range")
-        << u"130/19"_s << u"目標 '130/19' の 19 は 20〜300 の範囲外です。目標は 125/75 のままです。"_s;
+        << u"130/19"_s << u"目標 '130/19' の 19 は 20〜300 の範囲外です。目標は 125/75 のままです。"_s << QString();
     QTest::newRow("not the form")
         << u"130"_s
-        << u"目標 '130' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 のままです。"_s;
+        << u"目標 '130' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 のままです。"_s
+        << QString();
     QTest::newRow("decimals")
         << u"130.5/80"_s
         << u"目標 '130.5/80' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 "
-           u"のままです。"_s;
+           u"のままです。"_s
+        << QString();
 }
 
 void TestDoctorPage::typedTargets()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
+    QFETCH(QString, reads);
     WindowHarness h(Today);
     h.start();
     showDoctorPage(h);
     h.type("pd1tgE", typed);
     h.key("pd1tgE", Qt::Key_Return);
     if (message.isEmpty()) {
+        // Stored and shown in ASCII digits.
+        const QString ascii = reads.isEmpty() ? typed : reads;
         QCOMPARE(h.modals().count(), 0);
         QCOMPARE(h.focusedName(), u"pd1prtB"_s);
-        QCOMPARE(tableRow(h, 8).at(0), QStringLiteral("目標 %1 以上の日数").arg(typed));
+        QCOMPARE(tableRow(h, 8).at(0), QStringLiteral("目標 %1 以上の日数").arg(ascii));
         h.restart();
-        QCOMPARE(h.text("pd1tgE"), typed);
+        QCOMPARE(h.text("pd1tgE"), ascii);
         return;
     }
     QCOMPARE(h.modals().texts(), QStringList{message});

@@ -85,7 +85,7 @@ void TestCsvExport::sampleRowByteForByte()
              QStringList({QDir::currentPath() + QStringLiteral("/血圧/CSV/血圧.CSVﾌｧｲﾙに出力します"),
                           QStringLiteral("CSVﾌｧｲﾙ書込終了")}));
     QCOMPARE(m_notifier.depth, 0);
-    QCOMPARE(m_store->swh, QStringLiteral(" order by CNT "));
+    QCOMPARE(m_store->swh, Store::dateOrder());
 }
 
 void TestCsvExport::lines_data()
@@ -109,11 +109,11 @@ void TestCsvExport::lines()
     QFETCH(QString, insert);
     QFETCH(QByteArray, line);
     add(insert);
-    // Record numbers order the lines, not the order of storing.
+    // Dates order the lines, the sample first, not the record numbers.
     add(QStringLiteral("insert into IBPLG (CNT, DT) values (99, '2000/01/01')"));
     CsvExport csv(*m_store, m_notifier);
     csv.uqpb1(1);
-    const QByteArray expected = SampleLine + line + QByteArray("99,2000/01/01,,,,,,,,,,,,,,,,,,,,\r\n");
+    const QByteArray expected = SampleLine + QByteArray("99,2000/01/01,,,,,,,,,,,,,,,,,,,,\r\n") + line;
     const QByteArray bytes = readCsv();
     QCOMPARE(bytes.size(), expected.size());
     QCOMPARE(bytes, expected);

@@ -186,8 +186,8 @@ void TestCsvImport::roundTrip()
     const QByteArray second = fresh.exported();
     QCOMPARE(second.size(), first.size());
     QCOMPARE(withoutNumbers(second), withoutNumbers(first));
-    // New days take the next numbers in file order.
-    QCOMPARE(fresh.rows().at(4), row(5, QStringLiteral("2023/12/31"), {{"TG", "59.8"}, {"MEM", ","}}));
+    // New days take the next numbers in file order, which is date order.
+    QCOMPARE(fresh.rows().at(1), row(2, QStringLiteral("2023/12/31"), {{"TG", "59.8"}, {"MEM", ","}}));
     QCOMPARE(fresh.notifier.depth, 0);
 
     // Read again, everything is there alike.
@@ -463,6 +463,9 @@ void TestCsvImport::badLines_data()
     QTest::newRow("impossible reading") << file(line(QStringLiteral("2024/07/02"), {{"KA2H", "1477"}}))
                                         << QStringList{QStringLiteral("3 行目"),
                                                        QStringLiteral("朝2回目 高 の値 1477 は 20〜300 の範囲外です")};
+    QTest::newRow("low above high") << file(line(QStringLiteral("2024/07/02"), {{"KY1H", "82"}, {"KY1L", "128"}}))
+                                    << QStringList{QStringLiteral("3 行目"),
+                                                   QStringLiteral("夕1回目 低 128 が 高 82 以上です")};
 }
 
 // A single bad line imports nothing, names its line, field and value, and

@@ -310,11 +310,19 @@ void putRight(WindowHarness &h, const QString &refusal)
 {
     const QString line = refusal.section(QLatin1Char('\n'), 1, 1);
     for (const RecordField &field : RecordFields::values()) {
-        if (line.startsWith(field.pageName() + QStringLiteral(" の値"))) {
+        if (!line.startsWith(field.pageName() + QLatin1Char(' ')))
+            continue;
+        if (field.isMark()) {
+            h.type(field.control, QStringLiteral("○"));
+        } else if (line.startsWith(field.pageName() + QStringLiteral(" の値"))) {
             h.type(field.control,
                    field.kind == RecordField::Kind::Weight ? QStringLiteral("60.5") : QStringLiteral("120"));
-            return;
+        } else {
+            // A reading's pair: both halves as a body has them.
+            h.type(RecordFields::reading(field.reading, RecordField::Measure::Systolic).control, QStringLiteral("120"));
+            h.type(RecordFields::reading(field.reading, RecordField::Measure::Diastolic).control, QStringLiteral("80"));
         }
+        return;
     }
 }
 
@@ -374,7 +382,10 @@ void TestRandomKeys::randomKeysLoseNothing()
                 QVERIFY2(text.contains(QStringLiteral("は数値ではありません"))
                              || text.contains(QStringLiteral("範囲外です"))
                              || text.contains(QStringLiteral("整数で入力してください"))
-                             || text.contains(QStringLiteral("小数点以下1桁までです")),
+                             || text.contains(QStringLiteral("小数点以下1桁までです"))
+                             || text.contains(QStringLiteral("以上です")) || text.contains(QStringLiteral("未満です"))
+                             || text.contains(QStringLiteral("を超えています"))
+                             || text.contains(QStringLiteral("○、× か空にしてください")),
                          qPrintable(text));
                 ++refused;
                 // Mostly the person puts right the field the message names.

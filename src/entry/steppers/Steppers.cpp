@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/ValueRanges.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/DateReader.h"
 
 #include <algorithm>
 #include <array>
@@ -127,7 +128,7 @@ void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods, const std::function
 {
     if (sdt.isEmpty())
         sdt = Clock::todayText();
-    QDate date = Clock::parseDate(sdt);
+    QDate date = DateReader::read(sdt);
     // Keypad arrows carry KeypadModifier; it does not count against "exactly Shift".
     const bool byMonth = (mods & ~Qt::KeypadModifier) == Qt::ShiftModifier;
     const int step = -keyStep(key); // Up goes back in time
@@ -156,6 +157,7 @@ void ucNmB(QString &sn, int key)
 
 void ucAsciiNumber(QString &sn)
 {
+    sn = sn.trimmed();
     for (QChar &c : sn) {
         const char16_t u = c.unicode();
         if (u >= u'\uFF10' && u <= u'\uFF19')
@@ -164,6 +166,8 @@ void ucAsciiNumber(QString &sn)
             c = QChar(u'-');
         else if (u == u'\uFF0E')
             c = QChar(u'.');
+        else if (u == u'\uFF0F' || u == u'\u30FB' || u == u'\uFF65')
+            c = QChar(u'/');
     }
 }
 
@@ -183,10 +187,25 @@ bool isMark(const QString &st)
     return std::find(cycle.begin(), cycle.end(), st) != cycle.end();
 }
 
+bool readMark(QString &st)
+{
+    static const QString crosses = QStringLiteral("\u2613\u2612\u2717\u2715\u2573\uFF58\uFF38xX");
+    static const QString circles = QStringLiteral("\u25EF\u3007\uFF4F\uFF2FoO");
+    const QString text = st.trimmed();
+    if (text.size() == 1 && crosses.contains(text.front()))
+        st = markCycle()[2];
+    else if (text.size() == 1 && circles.contains(text.front()))
+        st = markCycle()[1];
+    else if (isMark(text))
+        st = text;
+    return isMark(st);
+}
+
 void ucJt(QString &st, int key)
 {
     if (keyStep(key) == 0)
         return;
+    readMark(st);
     const auto &cycle = markCycle();
     for (std::size_t i = 0; i < cycle.size(); ++i) {
         if (st == cycle[i]) {

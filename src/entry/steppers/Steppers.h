@@ -10,7 +10,8 @@
 namespace Steppers {
 
 // Up gives the earlier day, Down the later; exactly Shift steps a calendar
-// month. Empty text starts from today. A text that is no date is kept and
+// month. Empty text starts from today; the text is read as DateReader reads
+// it and written as yyyy/MM/dd. A text that is no date is kept and
 // inform() gets "日付を確認してください".
 void ucDt(QString &sdt, int key, Qt::KeyboardModifiers mods, const std::function<void(const QString &)> &inform);
 
@@ -22,15 +23,22 @@ void ucNm(QString &sn, int key);
 // least two integer digits (05.5, -00.1). Throws AppError like ucNm.
 void ucNmB(QString &sn, int key);
 
-// Number text as a Japanese input method types it: full-width digits, the
-// full-width hyphen-minus, the minus sign and the full-width full stop
-// become their ASCII forms. Every other character stays as it is, for the
+// Number text as a Japanese input method types it: spaces around (ASCII
+// or ideographic) go, full-width digits, the full-width hyphen-minus, the
+// minus sign and the full-width full stop become their ASCII forms, and the
+// full-width solidus and the middle dot mozc types for "/" become "/"
+// (the target's "130/80"). Every other character stays as it is, for the
 // number readers to refuse.
 void ucAsciiNumber(QString &sn);
 
-// Marks: empty -> "○" -> "×" -> empty on either arrow; other text stays.
+// Marks: empty -> "○" -> "×" -> empty on either arrow, a look-alike steps
+// from the mark it stands for; other text stays.
 void ucJt(QString &st, int key);
 // The texts a mark field holds: empty, "○" and "×".
 bool isMark(const QString &st);
+// Rewrites the crosses and circles input methods offer (☓ ☒ ✗ ✕ ╳ ｘ Ｘ x X,
+// ◯ 〇 ｏ Ｏ o O) as "×" and "○" and drops spaces around; true when the
+// text then is a mark. Other text stays as typed.
+bool readMark(QString &st);
 
 } // namespace Steppers

@@ -1,5 +1,6 @@
 #include "core/AppError.h"
 #include "entry/steppers/Clock.h"
+#include "entry/steppers/DateReader.h"
 #include "entry/steppers/Steppers.h"
 
 #include <QTest>
@@ -17,6 +18,8 @@ private slots:
     void parseDate_data();
     void parseDate();
     void dateText();
+    void readDate_data();
+    void readDate();
 
     void dateStep_data();
     void dateStep();
@@ -28,6 +31,8 @@ private slots:
 
     void markCycle_data();
     void markCycle();
+    void readMark_data();
+    void readMark();
 
     void asciiNumber_data();
     void asciiNumber();
@@ -61,6 +66,58 @@ void TestSteppers::parseDate()
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QCOMPARE(Clock::parseDate(text), expected);
+}
+
+// Dates as typed by hand and through an input method.
+void TestSteppers::readDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+
+    const QDate dec10(2026, 12, 10);
+    const QDate mar5(2025, 3, 5);
+    QTest::newRow("stored form") << "2025/03/05" << mar5;
+    QTest::newRow("no leading zeros") << "2025/3/5" << mar5;
+    QTest::newRow("mixed zeros") << "2025/03/5" << mar5;
+    QTest::newRow("full-width digits, middle dots") << "２０２６・１２・１０" << dec10;
+    QTest::newRow("half-width middle dots") << "2026\uFF6512\uFF6510" << dec10;
+    QTest::newRow("full-width solidus") << "２０２６／１２／１０" << dec10;
+    QTest::newRow("kanji") << "2026年12月10日" << dec10;
+    QTest::newRow("kanji full-width, no 日") << "２０２６年１２月１０" << dec10;
+    QTest::newRow("kanji short") << "2025年3月5日" << mar5;
+    QTest::newRow("hyphens") << "2025-3-5" << mar5;
+    QTest::newRow("full-width hyphens") << "２０２５－０３－０５" << mar5;
+    QTest::newRow("prolonged sound marks") << "2025ー3ー5" << mar5;
+    QTest::newRow("full stops") << "2025.3.5" << mar5;
+    QTest::newRow("full-width full stops") << "2025．3．5" << mar5;
+    QTest::newRow("spaces around") << "  2025/3/5 " << mar5;
+    QTest::newRow("ideographic spaces around") << "\u30002026・12・10\u3000" << dec10;
+    QTest::newRow("leap day") << "2024/2/29" << QDate(2024, 2, 29);
+    QTest::newRow("no leap day") << "2025/2/29" << QDate();
+    QTest::newRow("month 13") << "2025/13/1" << QDate();
+    QTest::newRow("day 0") << "2025/3/0" << QDate();
+    QTest::newRow("year zero") << "0000/01/01" << QDate();
+    QTest::newRow("two-digit year") << "25/3/5" << QDate();
+    QTest::newRow("five-digit year") << "20250/3/5" << QDate();
+    QTest::newRow("three-digit day") << "2025/3/005" << QDate();
+    QTest::newRow("mixed separators") << "2025/3-5" << QDate();
+    QTest::newRow("月 without 年") << "2025/3月5日" << QDate();
+    QTest::newRow("日 after slashes") << "2025/3/5日" << QDate();
+    QTest::newRow("space inside") << "2025/ 3/5" << QDate();
+    QTest::newRow("trailing text") << "2025/3/5x" << QDate();
+    QTest::newRow("missing day") << "2025/3" << QDate();
+    QTest::newRow("missing day after separator") << "2025/3/" << QDate();
+    QTest::newRow("negative year") << "-2025/3/5" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("blank") << "\u3000 " << QDate();
+    QTest::newRow("sample row text") << "記入例" << QDate();
+}
+
+void TestSteppers::readDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(DateReader::read(text), expected);
 }
 
 void TestSteppers::dateText()
@@ -103,6 +160,8 @@ void TestSteppers::dateStep_data()
     QTest::newRow("empty other key is today") << "" << int(Qt::Key_Return) << none << "2024/05/10" << false;
     QTest::newRow("short form rewritten") << "2024/5/1" << int(Qt::Key_Left) << none << "2024/05/01" << false;
     QTest::newRow("short form down") << "2024/5/1" << down << none << "2024/05/02" << false;
+    QTest::newRow("input method form up") << "２０２４・５・１" << up << none << "2024/04/30" << false;
+    QTest::newRow("kanji form month down") << "2024年1月31日" << down << shift << "2024/02/29" << false;
     QTest::newRow("no such month") << "2024/13/01" << up << none << "2024/13/01" << true;
     QTest::newRow("no date other key") << "abc" << int(Qt::Key_Left) << none << "abc" << true;
     QTest::newRow("past year 9999") << "9999/12/31" << down << none << "9999/12/31" << true;
@@ -250,7 +309,7 @@ void TestSteppers::markCycle_data()
     QTest::newRow("circle down") << circle << int(Qt::Key_Down) << cross;
     QTest::newRow("cross up") << cross << int(Qt::Key_Up) << "";
     QTest::newRow("cross down") << cross << int(Qt::Key_Down) << "";
-    QTest::newRow("latin x stays") << "x" << int(Qt::Key_Up) << "x";
+    QTest::newRow("other text stays") << "\u25B3" << int(Qt::Key_Up) << "\u25B3";
     QTest::newRow("other key") << circle << int(Qt::Key_Return) << circle;
 }
 
@@ -266,6 +325,57 @@ void TestSteppers::markCycle()
     Steppers::ucJt(mark, key);
     Steppers::ucJt(mark, key);
     QCOMPARE(mark, text);
+}
+
+// What an input method writes for a mark: the mark it means, or false
+// with the text kept; one arrow steps from the mark it means.
+void TestSteppers::readMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<QString>("stepped");
+
+    const QString circle = QStringLiteral("\u25CB");
+    const QString cross = QStringLiteral("\u00D7");
+    for (const char16_t *text : {u"\u2613", u"\u2612", u"\u2717", u"\u2715", u"\u2573", u"ｘ", u"Ｘ", u"x", u"X"})
+        QTest::newRow(qPrintable(QStringLiteral("cross %1").arg(QString::fromUtf16(text))))
+            << QString::fromUtf16(text) << cross << true << "";
+    for (const char16_t *text : {u"\u25EF", u"\u3007", u"ｏ", u"Ｏ", u"o", u"O"})
+        QTest::newRow(qPrintable(QStringLiteral("circle %1").arg(QString::fromUtf16(text))))
+            << QString::fromUtf16(text) << circle << true << cross;
+    QTest::newRow("circle") << circle << circle << true << cross;
+    QTest::newRow("cross") << cross << cross << true << "";
+    QTest::newRow("empty") << ""
+                           << "" << true << circle;
+    QTest::newRow("ideographic space around") << "\u3000x " << cross << true << "";
+    QTest::newRow("blank") << "\u3000"
+                           << "" << true << circle;
+    QTest::newRow("two crosses") << "xx"
+                                 << "xx" << false << "xx";
+    QTest::newRow("triangle") << "\u25B3"
+                              << "\u25B3" << false << "\u25B3";
+    QTest::newRow("question mark") << "?"
+                                   << "?" << false << "?";
+    QTest::newRow("digit") << "1"
+                           << "1" << false << "1";
+    QTest::newRow("word") << "ok"
+                          << "ok" << false << "ok";
+}
+
+void TestSteppers::readMark()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, mark);
+    QFETCH(QString, stepped);
+
+    QString read = text;
+    QCOMPARE(Steppers::readMark(read), mark);
+    QCOMPARE(read, expected);
+    QString step = text;
+    Steppers::ucJt(step, Qt::Key_Up);
+    QCOMPARE(step, stepped);
 }
 
 void TestSteppers::asciiNumber_data()
@@ -295,6 +405,18 @@ void TestSteppers::asciiNumber_data()
                                               << "\u0661";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("ideographic space after") << "128\u3000"
+                                             << "128";
+    QTest::newRow("spaces around") << " ６１．５ "
+                                   << "61.5";
+    QTest::newRow("space inside stays") << "1 28"
+                                        << "1 28";
+    QTest::newRow("target with middle dot") << "１３０・８０"
+                                            << "130/80";
+    QTest::newRow("target with full-width solidus") << "１３０／８０"
+                                                    << "130/80";
+    QTest::newRow("target with half-width middle dot") << "130\uFF6580"
+                                                       << "130/80";
 }
 
 void TestSteppers::asciiNumber()
