@@ -57,5 +57,14 @@ std::optional<HomeTarget> HomeTarget::read(const QString &text, QString *why)
     }
     if (target.diastolic >= target.systolic)
         return refuse(QStringLiteral("目標 '%1' は 収縮期を拡張期より大きくしてください").arg(text));
+    // A target is a pair a body can have, as a reading is: the settings
+    // table may hold one typed by hand, such as 300/20.
+    const int gap = target.systolic - target.diastolic;
+    if (gap < RecordFields::PairGapMin || gap > RecordFields::PairGapMax)
+        return refuse(QStringLiteral("目標 '%1' の収縮期と拡張期の差 %2 は %3〜%4 の範囲外です")
+                          .arg(text)
+                          .arg(gap)
+                          .arg(RecordFields::PairGapMin)
+                          .arg(RecordFields::PairGapMax));
     return target;
 }

@@ -3,8 +3,8 @@
 #include <optional>
 
 // The home blood-pressure target a doctor sets for the patient: readings
-// below it are on target. Whole mmHg, systolic above diastolic, both
-// within the plausible range of a reading.
+// below it are on target. Whole mmHg, both within the plausible range of
+// a reading, the systolic above the diastolic by as much as a reading's.
 struct HomeTarget
 {
     int systolic = 125;

@@ -467,6 +467,10 @@ void TestDoctorPage::typedTargets_data()
         << QString();
     QTest::newRow("outside the plausible range")
         << u"130/19"_s << u"目標 '130/19' の 19 は 20〜300 の範囲外です。目標は 125/75 のままです。"_s << QString();
+    QTest::newRow("a pair no body has")
+        << u"300/20"_s
+        << u"目標 '300/20' の収縮期と拡張期の差 280 は 10〜150 の範囲外です。目標は 125/75 のままです。"_s
+        << QString();
     QTest::newRow("not the form")
         << u"130"_s
         << u"目標 '130' は 収縮期/拡張期 の形の整数で入力してください（例 130/80）。目標は 125/75 のままです。"_s

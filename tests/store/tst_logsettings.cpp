@@ -94,6 +94,8 @@ void TestLogSettings::valuesThatDoNotRead_data()
         << LogSettings::Fallback::Unreadable << u"山田 花子"_s << u"125/75"_s;
     QTest::newRow("target outside the plausible range")
         << QStringList{set(u"TARGET"_s, u"301/80"_s)} << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
+    QTest::newRow("target a pair no body has, typed into the table by hand")
+        << QStringList{set(u"TARGET"_s, u"300/20"_s)} << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
     QTest::newRow("target not numbers") << QStringList{set(u"TARGET"_s, u"１３０/８０"_s)}
                                         << LogSettings::Fallback::Unreadable << QString() << u"125/75"_s;
     QTest::newRow("no target row") << QStringList{set(u"NAME"_s, u"山田"_s)} << LogSettings::Fallback::Unreadable
