@@ -13,6 +13,7 @@
 #include "store/Store.h"
 
 #include <QAbstractButton>
+#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -61,6 +62,9 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_target(child<QLineEdit>(&page, "pd1tgE")),
       m_settingsNote(child<QLabel>(&page, "pd1setL"))
 {
+    // The date labels follow the chart's width.
+    QObject::connect(m_page.chart(), &QChart::plotAreaChanged, &m_page,
+                     [this] { TrendChart::relabel(*m_page.chart(), m_figures); });
 }
 
 void DoctorPage::udpd1(int id)
@@ -142,6 +146,11 @@ void DoctorPage::showTable()
             QString text = cells.at(c);
             text.replace(SummaryTable::fewDaysNote(), QLatin1Char('\n') + SummaryTable::fewDaysNote());
             auto *item = new QTableWidgetItem(text);
+            if (summary.isBold(r, c)) {
+                QFont bold = m_table->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
             item->setTextAlignment(c == 0 || wide ? Qt::AlignLeft | Qt::AlignVCenter
                                                   : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
@@ -296,7 +305,7 @@ void DoctorPage::pd1plsCClick()
 // The figures the page shows, as the page shows them.
 void DoctorPage::pd1prtBClick()
 {
-    report::PreparedSource summary(
-        SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today(), m_settings.name));
+    report::PreparedSource summary(SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today(), m_settings.name,
+                                                       m_settings.fallback != LogSettings::Fallback::None));
     PreviewRun(m_page.window(), m_host).run(summary, QStringLiteral("家庭血圧のまとめ"));
 }

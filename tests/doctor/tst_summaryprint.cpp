@@ -141,7 +141,7 @@ void TestSummaryPrint::nameTargetAndMarks()
     const QDate first(2024, 4, 1);
     const QList<QStringList> rows = {
         row(first, u"KA1H=150 KA1L=90 FYA=○"_s),
-        row(first.addDays(1), u"KA1H=131 KA1L=79 KY1H=120 KY1L=70 FYA=○ FYY=×"_s),
+        row(first.addDays(1), u"KA1H=131 KA1L=79 KY1H=120 KY1L=70 TG=61.5 FYA=○ FYY=×"_s),
         row(first.addDays(2), u"FYA=×"_s),
     };
     const DoctorFigures figures = DoctorFigures::compute(first, first.addDays(6), true, rows, HomeTarget{130, 80});
@@ -154,16 +154,19 @@ void TestSummaryPrint::nameTargetAndMarks()
           u"降圧目標: 130/80 mmHg 未満（この記録の設定。目標は医師の指示による）"_s}) {
         QVERIFY2(t.contains(expected), qPrintable(expected));
     }
-    // The table of days: the titles of the marks, then each day's marks
-    // after its values, in the order drawn.
-    for (const QString &title : {u"薬朝"_s, u"薬昼"_s, u"薬夕"_s})
-        QVERIFY2(t.contains(title), qPrintable(title));
+    // The table of days: the titles, the marks named as on the entry page
+    // (服薬 over 朝 昼 夜), then each day's values, weight and marks, in
+    // the order drawn.
+    const qsizetype titles = t.indexOf(u"日付"_s);
+    QCOMPARE(t.mid(titles, 12),
+             (QStringList{u"日付"_s, u"朝 高"_s, u"朝 低"_s, u"朝 脈"_s, u"夕 高"_s, u"夕 低"_s, u"夕 脈"_s, u"体重"_s,
+                          u"服薬"_s, u"朝"_s, u"昼"_s, u"夜"_s}));
     const qsizetype second = t.lastIndexOf(u"4/2"_s); // after the chart's date labels
     QVERIFY(second > 0);
-    QCOMPARE(t.mid(second, 10),
-             (QStringList{u"4/2"_s, u"131.0"_s, u"79.0"_s, QString(), u"120.0"_s, u"70.0"_s, QString(), u"○"_s, u"×"_s,
-                          u"4/3"_s}));
-    QCOMPARE(t.mid(t.lastIndexOf(u"4/3"_s), 8).last(), u"×"_s);
+    QCOMPARE(t.mid(second, 11),
+             (QStringList{u"4/2"_s, u"131.0"_s, u"79.0"_s, QString(), u"120.0"_s, u"70.0"_s, QString(), u"61.5"_s,
+                          u"○"_s, u"×"_s, u"4/3"_s}));
+    QCOMPARE(t.mid(t.lastIndexOf(u"4/3"_s), 9).last(), u"×"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSummaryPrint)
