@@ -210,7 +210,7 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
                0.2);
     for (const ReferenceLine &reference : referenceLines(figures.target)) {
         const qreal y = yAt(reference.value);
-        sheet.line(segment(plotLeft, y, plotRight, y), reference.colour, 0.25, ReferenceStyle);
+        sheet.line(segment(plotLeft, y, plotRight, y), reference.colour, 0.25, ReferenceStyle, reference.label);
         sheet.text(QRectF(plotRight + (reference.isTarget ? 11 : 1), y - 2, 10, 4), reference.label, AlignLeft, 7,
                    false, reference.colour);
     }

@@ -147,6 +147,9 @@ private slots:
     void unreadableSettingsFallBack();
     void pageFitsWithFewDays();
     void accessKeyPrintsOnlyOnItsPage();
+    void dateLabelsNeverOverlap_data();
+    void dateLabelsNeverOverlap();
+    void firstDayStarredAndStartMarked();
 };
 
 void TestDoctorPage::fourWeeksShowTheHandFigures()
@@ -576,6 +579,72 @@ void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
     QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
     QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}),
                               Waits::Deadline);
+}
+
+void TestDoctorPage::dateLabelsNeverOverlap_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("four weeks") << u"2024/4/13"_s;
+    QTest::newRow("eight weeks, two years in the labels") << u"2023/12/1"_s;
+    QTest::newRow("a year") << u"2023/5/11"_s;
+}
+
+// The chart's date labels, as wide as the chart's font draws them, each
+// centred on its day, keep apart.
+void TestDoctorPage::dateLabelsNeverOverlap()
+{
+    QFETCH(QString, start);
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    h.start();
+    showDoctorPage(h);
+    h.type("pd1dt1E", start);
+    h.key("pd1dt1E", Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCategoryAxis *dates = nullptr;
+    for (QAbstractAxis *axis : chart(h)->axes(Qt::Horizontal))
+        dates = qobject_cast<QCategoryAxis *>(axis) ? qobject_cast<QCategoryAxis *>(axis) : dates;
+    QVERIFY(dates);
+    const QStringList labels = dates->categoriesLabels();
+    QVERIFY(labels.size() >= 2);
+    const QRectF plot = chart(h)->plotArea();
+    QVERIFY(plot.width() > 0);
+    const QFontMetricsF metrics(dates->labelsFont());
+    auto centre = [&](const QString &label) {
+        return plot.left() + (dates->endValue(label) - dates->min()) / (dates->max() - dates->min()) * plot.width();
+    };
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        const qreal room = centre(labels.at(i)) - centre(labels.at(i - 1));
+        const qreal needed =
+            (metrics.horizontalAdvance(labels.at(i)) + metrics.horizontalAdvance(labels.at(i - 1))) / 2;
+        QVERIFY2(
+            room > needed,
+            qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(labels.at(i - 1), labels.at(i)).arg(room).arg(needed)));
+    }
+}
+
+// The first day left out carries its ＊ on paper, whole; a drug started
+// within the period is a named line on the chart.
+void TestDoctorPage::firstDayStarredAndStartMarked()
+{
+    WindowHarness h(Today);
+    QStringList rows = fourWeeks();
+    for (int i = 2; i < 2 + 5; ++i)
+        rows[i].replace(u"○"_s, QString());
+    h.seed(rows);
+    h.start();
+    showDoctorPage(h);
+    h.focus("pd1skC");
+    h.keyToFocused(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(legend(h).contains(u"服薬開始 4/18"_s));
+    const QList<QPointF> start = points(h, u"服薬開始 4/18"_s);
+    QCOMPARE(start.size(), 2);
+    QCOMPARE(start.at(0).x(), 4.5);
+    const QString printed = printSummary(h);
+    QVERIFY2(printed.contains(u"2024/4/13＊"_s), qPrintable(printed));
+    QVERIFY(printed.contains(u"服薬開始 4/18"_s));
+    QCOMPARE(printedLine(printed, u"服薬 朝"_s), u"服薬 朝 ○ 23日 / × 0日 / 未記入 0日 / 開始前 5日（期間 28日）"_s);
 }
 
 QTEST_MAIN(TestDoctorPage)
