@@ -137,9 +137,13 @@ void DoctorPage::showTable()
     m_table->clearSpans();
     m_table->setColumnCount(int(summary.titles.size()));
     m_table->setHorizontalHeaderLabels(summary.titles);
-    m_table->setRowCount(int(summary.rows.size()));
-    for (int r = 0; r < summary.rows.size(); ++r) {
-        const QStringList &cells = summary.rows.at(r);
+    // The weeks follow the figures, each named as a week.
+    QList<QStringList> rows = summary.rows;
+    for (const QStringList &week : summary.weeks)
+        rows << (QStringList{QStringLiteral("週 %1").arg(week.at(0))} + week.mid(1) << QString());
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows.at(r);
         const bool wide = SummaryTable::isWide(cells);
         for (int c = 0; c < cells.size(); ++c) {
             // The few-days note on a line of its own keeps the columns narrow.

@@ -170,6 +170,38 @@ qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
     return y + 1;
 }
 
+// The weeks' means in a narrow table beside the chart, a week to a line,
+// the last ones that fit so that the figures keep to the first page.
+constexpr qreal WeeksWidth = 54;
+constexpr qreal WeekRow = 3.6;
+
+void weeksTable(Sheet &sheet, const SummaryTable &table, qreal top)
+{
+    // The legend below keeps its row.
+    const qsizetype fit = qsizetype((ChartHeight - 8) / WeekRow) - 2;
+    const qsizetype from = std::max<qsizetype>(0, table.weeks.size() - fit);
+    const qreal left = Right - WeeksWidth;
+    const qreal widths[] = {WeeksWidth * 0.38, WeeksWidth * 0.31, WeeksWidth * 0.31};
+    sheet.text(QRectF(left, top, WeeksWidth, WeekRow),
+               from ? QStringLiteral("週ごとの平均（直近%1週）").arg(fit) : QStringLiteral("週ごとの平均"), AlignLeft,
+               8, true);
+    qreal y = top + WeekRow;
+    auto line = [&](const QStringList &cells, bool bold) {
+        qreal x = left;
+        for (int c = 0; c < 3; ++c) {
+            sheet.text(QRectF(x + 0.8, y, widths[c] - 1.6, WeekRow), cells.value(c), c == 0 ? AlignLeft : AlignRight,
+                       7.5, bold);
+            x += widths[c];
+        }
+        y += WeekRow;
+        sheet.line(segment(left, y, Right, y));
+    };
+    sheet.fill(QRectF(left, y, WeeksWidth, WeekRow), Shade);
+    line({QStringLiteral("週"), QStringLiteral("朝 高/低"), QStringLiteral("夕 高/低")}, true);
+    for (qsizetype w = from; w < table.weeks.size(); ++w)
+        line(table.weeks.at(w), false);
+}
+
 // A kind's marker at a point, as on the page.
 void marker(Sheet &sheet, const QPointF &at, TrendKind::Shape shape, bool hollow, const QColor &colour)
 {
@@ -190,10 +222,10 @@ void marker(Sheet &sheet, const QPointF &at, TrendKind::Shape shape, bool hollow
     }
 }
 
-void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
+void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top, qreal right)
 {
     const qreal plotLeft = Left + 12;
-    const qreal plotRight = Right - 21;
+    const qreal plotRight = right - 21;
     const qreal plotTop = top + 6;
     const qreal plotBottom = top + 50;
     const auto [low, high] = figures.chartRange(pulse);
@@ -380,9 +412,12 @@ report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDa
         heading(sheet, figures, printed, patient, first);
         qreal y = Top + 19;
         if (first) {
-            y = summaryTable(sheet, SummaryTable::of(figures), y);
+            const SummaryTable table = SummaryTable::of(figures);
+            y = summaryTable(sheet, table, y);
             if (figures.hasPeriod) {
-                chart(sheet, figures, pulse, y);
+                if (!table.weeks.isEmpty())
+                    weeksTable(sheet, table, y);
+                chart(sheet, figures, pulse, y, table.weeks.isEmpty() ? Right : Right - WeeksWidth - 2);
                 y += ChartHeight;
             }
         }

@@ -254,6 +254,14 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
                     figures.fromStart, limit);
     }
 
+    for (const StretchFigures &week : figures.weeks) {
+        QStringList cells{QStringLiteral("%1〜%2").arg(shortDate(week.first), shortDate(week.last))};
+        for (const StretchOccasion &o : week.occasions)
+            cells << (o.days ? o.systolic.mean.text() + QStringLiteral("/") + o.diastolic.mean.text()
+                             : QStringLiteral("－"));
+        table.weeks << cells;
+    }
+
     const QString conclusion = verdict(figures);
     if (!conclusion.isEmpty()) {
         table.notes << conclusion << targetLine(figures);

@@ -20,6 +20,9 @@ struct SummaryTable
     QList<std::pair<qsizetype, qsizetype>> bold;
     // The first notes, the conclusion and the target's, are bold too.
     qsizetype boldNotes = 0;
+    // The weeks of a period longer than two: the week, the morning and the
+    // evening means (systolic/diastolic).
+    QList<QStringList> weeks;
 
     bool isBold(qsizetype row, qsizetype column) const { return bold.contains(std::pair{row, column}); }
 

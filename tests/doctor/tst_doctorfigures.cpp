@@ -549,6 +549,14 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
     using Cell = std::pair<qsizetype, qsizetype>;
     QCOMPARE(table.bold, (QList<Cell>{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {19, 1}, {19, 2}}));
     QCOMPARE(table.boldNotes, 2);
+    // Weeks from 4/1: four odd days (138/85) and three even (130/81) in
+    // the first and third, 942 / 7 and 583 / 7; the other way round in the
+    // second and fourth, 934 / 7 and 579 / 7.
+    QCOMPARE(table.weeks,
+             (QList<QStringList>{{u"4/1〜4/7"_s, u"134.6/83.3"_s, u"120.0/76.0"_s},
+                                 {u"4/8〜4/14"_s, u"133.4/82.7"_s, u"120.0/76.0"_s},
+                                 {u"4/15〜4/21"_s, u"134.6/83.3"_s, u"120.0/76.0"_s},
+                                 {u"4/22〜4/28"_s, u"133.4/82.7"_s, u"120.0/76.0"_s}}));
 }
 
 // The notes a doctor reads under the table: the verdict, the target, the
