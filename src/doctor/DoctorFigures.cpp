@@ -3,6 +3,7 @@
 #include "entry/steppers/Clock.h"
 #include "store/RecordFields.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -62,50 +63,17 @@ struct RowLayout
     }
 };
 
-enum class Value { Empty, Number, Bad };
-
-// A stored value in hundredths: ASCII digits with an optional sign and
-// decimals, nothing else (an input method's full-width digits, the sample
-// row's text and stray words are not numbers). Decimals past the second
-// round half away from zero.
-Value parseHundredths(const QString &text, qint64 &out)
+// A value the record description accepted, in hundredths: digits with
+// decimals (only zeros past the second, as the ranges allow); anything else
+// is no number.
+bool readHundredths(const QString &text, qint64 &out)
 {
-    if (text.isEmpty())
-        return Value::Empty;
-    qsizetype at = 0;
-    const bool negative = text.at(0) == QLatin1Char('-');
-    if (negative || text.at(0) == QLatin1Char('+'))
-        ++at;
-    qint64 whole = 0;
-    int wholeDigits = 0;
-    for (; at < text.size() && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9'; ++at) {
-        // Past nine digits the value is out of every range anyway.
-        if (++wholeDigits > 9)
-            return Value::Bad;
-        whole = whole * 10 + (text.at(at).unicode() - '0');
-    }
-    qint64 fraction = 0;
-    int fractionDigits = 0;
-    bool roundUp = false;
-    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
-        for (++at; at < text.size() && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9'; ++at) {
-            const int digit = text.at(at).unicode() - '0';
-            if (fractionDigits < 2)
-                fraction = fraction * 10 + digit;
-            else if (fractionDigits == 2)
-                roundUp = digit >= 5;
-            ++fractionDigits;
-        }
-        if (fractionDigits == 0)
-            return Value::Bad;
-    }
-    if (at != text.size() || wholeDigits + fractionDigits == 0)
-        return Value::Bad;
-    for (int i = fractionDigits; i < 2; ++i)
-        fraction *= 10;
-    const qint64 magnitude = whole * Hundred + fraction + (roundUp ? 1 : 0);
-    out = negative ? -magnitude : magnitude;
-    return Value::Number;
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,9})(?:\\.(\\d+))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    out = match.captured(1).toLongLong() * Hundred + match.captured(2).left(2).leftJustified(2, u'0').toLongLong();
+    return true;
 }
 
 // The day's values after the parse: a reading's values are set only when
@@ -143,7 +111,7 @@ std::optional<QString> badValue(const RecordField &field, const QString &text, q
 {
     if (std::optional<QString> why = RecordFields::implausible(field, text))
         return why->replace(text, shown(text));
-    if (parseHundredths(text, hundredths) != Value::Number)
+    if (!readHundredths(text, hundredths))
         return QStringLiteral("%1 の値 %2 は数値ではありません").arg(field.pageName(), shown(text));
     return std::nullopt;
 }

@@ -147,9 +147,10 @@ struct RepeatedDate
 
 // The figures a doctor reads from a home log over a period, computed from
 // the period's rows as the store gives them (the date text, then the
-// columns of columns()). Values that are not numbers or lie outside the
-// plausible range never enter a figure; they are counted. Rows whose date
-// is not a date of the period are left out.
+// columns of columns()). Values that are not numbers, lie outside the
+// plausible range or belong to a reading whose high and low no body has
+// never enter a figure; they are listed. Rows whose date is not a date of
+// the period are left out.
 class DoctorFigures
 {
 public:
