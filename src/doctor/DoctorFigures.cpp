@@ -3,17 +3,18 @@
 #include "entry/steppers/Clock.h"
 #include "store/RecordFields.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <span>
 
 namespace {
 
 using Wide = __int128;
 
-// Plausible values in hundredths, as the record description sets them.
+// Values are kept in hundredths.
 constexpr qint64 Hundred = 100;
-const PlausibleRange ReadingRange = *RecordFields::plausibleRange(RecordField::Kind::Reading);
-const PlausibleRange WeightRange = *RecordFields::plausibleRange(RecordField::Kind::Weight);
 
 const QString Circle = QStringLiteral("○");
 const QString Cross = QStringLiteral("×");
@@ -62,54 +63,22 @@ struct RowLayout
     }
 };
 
-enum class Value { Empty, Number, Bad };
-
-// A stored value in hundredths: ASCII digits with an optional sign and
-// decimals, nothing else (an input method's full-width digits, the sample
-// row's text and stray words are not numbers). Decimals past the second
-// round half away from zero.
-Value parseHundredths(const QString &text, qint64 &out)
+// A value the record description accepted, in hundredths: digits with
+// decimals (only zeros past the second, as the ranges allow); anything else
+// is no number.
+bool readHundredths(const QString &text, qint64 &out)
 {
-    if (text.isEmpty())
-        return Value::Empty;
-    qsizetype at = 0;
-    const bool negative = text.at(0) == QLatin1Char('-');
-    if (negative || text.at(0) == QLatin1Char('+'))
-        ++at;
-    qint64 whole = 0;
-    int wholeDigits = 0;
-    for (; at < text.size() && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9'; ++at) {
-        // Past nine digits the value is out of every range anyway.
-        if (++wholeDigits > 9)
-            return Value::Bad;
-        whole = whole * 10 + (text.at(at).unicode() - '0');
-    }
-    qint64 fraction = 0;
-    int fractionDigits = 0;
-    bool roundUp = false;
-    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
-        for (++at; at < text.size() && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9'; ++at) {
-            const int digit = text.at(at).unicode() - '0';
-            if (fractionDigits < 2)
-                fraction = fraction * 10 + digit;
-            else if (fractionDigits == 2)
-                roundUp = digit >= 5;
-            ++fractionDigits;
-        }
-        if (fractionDigits == 0)
-            return Value::Bad;
-    }
-    if (at != text.size() || wholeDigits + fractionDigits == 0)
-        return Value::Bad;
-    for (int i = fractionDigits; i < 2; ++i)
-        fraction *= 10;
-    const qint64 magnitude = whole * Hundred + fraction + (roundUp ? 1 : 0);
-    out = negative ? -magnitude : magnitude;
-    return Value::Number;
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,9})(?:\\.(\\d+))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    out = match.captured(1).toLongLong() * Hundred + match.captured(2).left(2).leftJustified(2, u'0').toLongLong();
+    return true;
 }
 
-// The day's values after the parse: a reading or weight is set only when it
-// is a plausible number; the others are listed.
+// The day's values after the parse: a reading's values are set only when
+// the pair is one a body can have (its pulse on its own range), a weight
+// only when plausible; the others are listed with the reason.
 struct RowValues
 {
     std::array<std::array<qint64, MeasureCount>, RecordFields::ReadingCount> readings{};
@@ -118,12 +87,15 @@ struct RowValues
     bool hasWeight = false;
     bool anyReading = false;
     bool anyMark = false;
-    QList<LeftOutValue> bad;
+    QList<LeftOutValue> bad; // readings and weight
+    QList<LeftOutValue> badMarks;
 };
 
 Mark markOf(const QString &text)
 {
-    return text == Circle ? Mark::Taken : text == Cross ? Mark::NotTaken : Mark::Blank;
+    if (text.isEmpty())
+        return Mark::Blank;
+    return text == Circle ? Mark::Taken : text == Cross ? Mark::NotTaken : Mark::Unreadable;
 }
 
 // A value as the list of values left out shows it: its first characters.
@@ -133,33 +105,107 @@ QString shown(const QString &text)
     return text.size() > Shown ? text.left(Shown) + QStringLiteral("…") : text;
 }
 
+// Why a stored value cannot enter a figure, by the rules the save uses, or
+// nothing with its value in hundredths.
+std::optional<QString> badValue(const RecordField &field, const QString &text, qint64 &hundredths)
+{
+    if (std::optional<QString> why = RecordFields::implausible(field, text))
+        return why->replace(text, shown(text));
+    if (!readHundredths(text, hundredths))
+        return QStringLiteral("%1 の値 %2 は数値ではありません").arg(field.pageName(), shown(text));
+    return std::nullopt;
+}
+
+// One reading: each value on its own range, then the high and low as a
+// pair. A pair with a half missing or left out, or that no body has, is
+// left out whole, its pulse with it; what went with a value is named in
+// its line.
+void parseReading(const QDate &date, int r, const QStringList &row, RowValues &values)
+{
+    const RowLayout &layout = RowLayout::get();
+    std::array<const RecordField *, MeasureCount> fields{};
+    std::array<QString, MeasureCount> texts;
+    std::array<bool, MeasureCount> ok{};
+    std::array<bool, MeasureCount> named{};
+    std::array<qint64, MeasureCount> &v = values.readings[size_t(r)];
+    QList<LeftOutValue> lines;
+    for (size_t m = 0; m < MeasureCount; ++m) {
+        fields[m] = layout.readingFields[size_t(r)][m];
+        texts[m] = row.at(layout.readings[size_t(r)][m]);
+        if (texts[m].isEmpty())
+            continue;
+        if (std::optional<QString> why = badValue(*fields[m], texts[m], v[m])) {
+            lines.append({date, fields[m]->pageName(), shown(texts[m]), *why});
+            named[m] = true;
+        } else {
+            ok[m] = true;
+        }
+    }
+    const bool pairGiven = !texts[Systolic].isEmpty() || !texts[Diastolic].isEmpty();
+    bool pairOk = ok[Systolic] && ok[Diastolic];
+    if (pairOk) {
+        if (std::optional<QString> why =
+                RecordFields::implausiblePair(r, int(v[Systolic] / Hundred), int(v[Diastolic] / Hundred))) {
+            lines.append({date, fields[Systolic]->pageName(),
+                          QStringLiteral("%1/%2").arg(texts[Systolic], texts[Diastolic]), *why});
+            named[Systolic] = named[Diastolic] = true;
+            pairOk = false;
+        }
+    } else if (pairGiven && lines.isEmpty()) {
+        const size_t present = texts[Systolic].isEmpty() ? Diastolic : Systolic;
+        const size_t missing = present == Systolic ? Diastolic : Systolic;
+        lines.append({date, fields[present]->pageName(), texts[present],
+                      QStringLiteral("%1 が未記入のため %2 %3 を除きました")
+                          .arg(fields[missing]->pageName(), fields[present]->pageName(), texts[present])});
+        named[present] = true;
+    }
+    if (pairGiven && !pairOk) {
+        QStringList also;
+        for (size_t m = 0; m < MeasureCount; ++m) {
+            if (ok[m] && !named[m])
+                also << QStringLiteral("%1 %2").arg(fields[m]->pageName(), texts[m]);
+        }
+        if (!also.isEmpty())
+            lines.first().reason += QStringLiteral("（%1 も除きました）").arg(also.join(QStringLiteral("・")));
+    }
+    auto &has = values.hasReading[size_t(r)];
+    has[Systolic] = has[Diastolic] = pairOk;
+    has[Pulse] = ok[Pulse] && (pairOk || !pairGiven);
+    values.anyReading = values.anyReading || has[Systolic] || has[Pulse];
+    values.bad += lines;
+}
+
+void parseMarks(const QDate &date, RecordField::Kind kind, std::span<const int> columns, const QStringList &row,
+                RowValues &values)
+{
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const QString &text = row.at(columns[k]);
+        const Mark mark = markOf(text);
+        values.anyMark = values.anyMark || mark != Mark::Blank;
+        if (mark == Mark::Unreadable) {
+            const QString field = RecordFields::nth(kind, int(k)).pageName();
+            values.badMarks.append({date, field, shown(text),
+                                    QStringLiteral("%1 の記号 %2 は ○・× ではありません").arg(field, shown(text))});
+        }
+    }
+}
+
 RowValues parseRow(const QDate &date, const QStringList &row)
 {
     const RowLayout &layout = RowLayout::get();
     RowValues values;
-    for (int r = 0; r < RecordFields::ReadingCount; ++r) {
-        for (int m = 0; m < MeasureCount; ++m) {
-            const QString &text = row.at(layout.readings[size_t(r)][size_t(m)]);
-            qint64 &v = values.readings[size_t(r)][size_t(m)];
-            const Value kind = parseHundredths(text, v);
-            const bool plausible =
-                kind == Value::Number && v >= ReadingRange.min * Hundred && v <= ReadingRange.max * Hundred;
-            values.hasReading[size_t(r)][size_t(m)] = plausible;
-            values.anyReading = values.anyReading || plausible;
-            if (kind != Value::Empty && !plausible)
-                values.bad.append({date, layout.readingFields[size_t(r)][size_t(m)]->pageName(), shown(text)});
-        }
-    }
+    for (int r = 0; r < RecordFields::ReadingCount; ++r)
+        parseReading(date, r, row, values);
+    const RecordField &weightField = RecordFields::nth(RecordField::Kind::Weight, 0);
     const QString &weight = row.at(layout.weight);
-    const Value kind = parseHundredths(weight, values.weight);
-    values.hasWeight = kind == Value::Number && values.weight >= WeightRange.min * Hundred
-        && values.weight <= WeightRange.max * Hundred;
-    if (kind != Value::Empty && !values.hasWeight)
-        values.bad.append({date, RecordFields::nth(RecordField::Kind::Weight, 0).pageName(), shown(weight)});
-    for (int column : layout.symptoms)
-        values.anyMark = values.anyMark || markOf(row.at(column)) != Mark::Blank;
-    for (int column : layout.medication)
-        values.anyMark = values.anyMark || markOf(row.at(column)) != Mark::Blank;
+    if (!weight.isEmpty()) {
+        if (std::optional<QString> why = badValue(weightField, weight, values.weight))
+            values.bad.append({date, weightField.pageName(), shown(weight), *why});
+        else
+            values.hasWeight = true;
+    }
+    parseMarks(date, RecordField::Kind::Symptom, layout.symptoms, row, values);
+    parseMarks(date, RecordField::Kind::Medication, layout.medication, row, values);
     return values;
 }
 
@@ -186,11 +232,21 @@ struct MeanSum
     DayMean mean() const { return days ? DayMean{reduced(halves, Wide(2) * Hundred * days), days} : DayMean{}; }
 };
 
+// The readings of an occasion with a systolic or diastolic value.
+int readingsOf(Occasion occasion, const RowValues &values)
+{
+    int count = 0;
+    for (int reading = occasion * ReadingsPerOccasion; reading < (occasion + 1) * ReadingsPerOccasion; ++reading)
+        count += values.hasReading[size_t(reading)][Systolic] || values.hasReading[size_t(reading)][Diastolic];
+    return count;
+}
+
 DayFigures dayFigures(const QDate &date, const RowValues &values, const QStringList &row)
 {
     DayFigures day;
     day.date = date;
     for (int o = 0; o < OccasionCount; ++o) {
+        day.readings[size_t(o)] = readingsOf(Occasion(o), values);
         for (int m = 0; m < MeasureCount; ++m) {
             qint64 sum = 0;
             int count = 0;
@@ -204,24 +260,245 @@ DayFigures dayFigures(const QDate &date, const RowValues &values, const QStringL
                 day.means[size_t(o)][size_t(m)] = reduced(sum, Wide(Hundred) * count);
         }
     }
+    if (values.hasWeight)
+        day.weight = reduced(values.weight, Hundred);
     for (int k = 0; k < MedicationCount; ++k)
         day.medication[size_t(k)] = markOf(row.at(RowLayout::get().medication[size_t(k)]));
+    for (int k = 0; k < SymptomCount; ++k)
+        day.symptoms[size_t(k)] = markOf(row.at(RowLayout::get().symptoms[size_t(k)]));
     return day;
-}
-
-// The readings of an occasion with a systolic or diastolic value.
-int readingsOf(Occasion occasion, const RowValues &values)
-{
-    int count = 0;
-    for (int reading = occasion * ReadingsPerOccasion; reading < (occasion + 1) * ReadingsPerOccasion; ++reading)
-        count += values.hasReading[size_t(reading)][Systolic] || values.hasReading[size_t(reading)][Diastolic];
-    return count;
 }
 
 // a - b, exactly.
 Fraction difference(const Fraction &a, const Fraction &b)
 {
     return reduced(Wide(a.num) * b.den - Wide(b.num) * a.den, Wide(a.den) * b.den);
+}
+
+// The period's rows as days, in date order: a date stored twice counts
+// once, as first recorded; a row with nothing that can enter a figure is
+// no day, but what it held is listed.
+void readDays(DoctorFigures &f, const QList<QStringList> &rows, bool leaveOutFirstDay)
+{
+    const RowLayout &layout = RowLayout::get();
+    QDate previous;
+    QString previousRecord;
+    bool leaving = leaveOutFirstDay;
+    for (const QStringList &row : rows) {
+        if (row.size() < layout.size)
+            continue;
+        const QDate date = Clock::parseDate(row.at(0));
+        if (!date.isValid() || date < f.first || date > f.last)
+            continue;
+        if (date == previous) {
+            if (f.repeatedDates.isEmpty() || f.repeatedDates.last().date != date)
+                f.repeatedDates.append({date, previousRecord, {}});
+            f.repeatedDates.last().dropped << row.at(layout.recordNumber);
+            continue;
+        }
+        previous = date;
+        previousRecord = row.at(layout.recordNumber);
+        const RowValues values = parseRow(date, row);
+        if (!values.anyReading && !values.anyMark && !values.hasWeight) {
+            f.leftOutValues += values.bad;
+            continue;
+        }
+        DayFigures day = dayFigures(date, values, row);
+        // The first day's readings are shown but enter nothing; its marks
+        // still count.
+        if (leaving && values.anyReading) {
+            leaving = false;
+            f.leftOutDay = date;
+            day.leftOut = true;
+        } else {
+            f.leftOutValues += values.bad;
+        }
+        f.leftOutValues += values.badMarks;
+        f.days.append(day);
+    }
+}
+
+// Each occasion's days, readings, means, highest and lowest, and the days
+// at the threshold and the target; the weight.
+void countOccasions(DoctorFigures &f)
+{
+    std::array<std::array<MeanSum, MeasureCount>, OccasionCount> sums;
+    MeanSum weightSum;
+    for (const DayFigures &day : std::as_const(f.days)) {
+        if (day.leftOut)
+            continue;
+        if (day.weight.isSet())
+            weightSum.add(day.weight);
+        const bool marked =
+            std::any_of(day.medication.begin(), day.medication.end(), [](Mark m) { return m != Mark::Blank; })
+            || std::any_of(day.symptoms.begin(), day.symptoms.end(), [](Mark m) { return m != Mark::Blank; });
+        f.recordedDays += day.hasOccasion(Morning) || day.hasOccasion(Evening) || marked;
+        f.measuringDays += day.readings[Morning] + day.readings[Evening] > 0;
+        for (int o = 0; o < OccasionCount; ++o) {
+            const auto occasion = Occasion(o);
+            f.readings += day.readings[size_t(o)];
+            f.singleReadings += day.readings[size_t(o)] == 1;
+            if (!day.hasOccasion(occasion))
+                continue;
+            OccasionFigures &of = f.occasions[size_t(o)];
+            ++of.days;
+            of.readings += day.readings[size_t(o)];
+            of.highDays += day.isHigh(occasion);
+            of.targetDays += day.reaches(occasion, f.target);
+            for (int m = 0; m < MeasureCount; ++m) {
+                const Fraction &v = day.means[size_t(o)][size_t(m)];
+                if (!v.isSet())
+                    continue;
+                sums[size_t(o)][size_t(m)].add(v);
+                if (!of.highest[size_t(m)].isSet() || of.highest[size_t(m)] < v)
+                    of.highest[size_t(m)] = v;
+                if (!of.lowest[size_t(m)].isSet() || v < of.lowest[size_t(m)])
+                    of.lowest[size_t(m)] = v;
+            }
+        }
+        f.highEitherDays += day.isHigh(Morning) || day.isHigh(Evening);
+        f.targetEitherDays += day.reaches(Morning, f.target) || day.reaches(Evening, f.target);
+    }
+    for (int o = 0; o < OccasionCount; ++o) {
+        for (int m = 0; m < MeasureCount; ++m)
+            f.occasions[size_t(o)].means[size_t(m)] = sums[size_t(o)][size_t(m)].mean();
+    }
+    f.weight = weightSum.mean();
+}
+
+// The morning and the evening set side by side: their mean, their
+// difference, the pulse pressure and the morning note.
+void compareOccasions(DoctorFigures &f)
+{
+    for (int m = 0; m < MeasureCount; ++m) {
+        const DayMean &morning = f.occasions[Morning].means[size_t(m)];
+        const DayMean &evening = f.occasions[Evening].means[size_t(m)];
+        if (!morning.mean.isSet() || !evening.mean.isSet())
+            continue;
+        const Fraction &a = morning.mean;
+        const Fraction &b = evening.mean;
+        const int days = std::min(morning.days, evening.days);
+        f.combined[size_t(m)] = {reduced(Wide(a.num) * b.den + Wide(b.num) * a.den, Wide(2) * a.den * b.den), days};
+        f.morningMinusEvening[size_t(m)] = {difference(a, b), days};
+    }
+    for (int o = 0; o < OccasionCount; ++o) {
+        const auto &means = f.occasions[size_t(o)].means;
+        if (means[Systolic].mean.isSet() && means[Diastolic].mean.isSet())
+            f.pulsePressure[size_t(o)] = {difference(means[Systolic].mean, means[Diastolic].mean),
+                                          means[Systolic].days};
+    }
+    if (f.combined[Systolic].mean.isSet() && f.combined[Diastolic].mean.isSet())
+        f.combinedPulsePressure = {difference(f.combined[Systolic].mean, f.combined[Diastolic].mean),
+                                   f.combined[Systolic].days};
+    f.morningHigh = f.meanReaches(Morning, DoctorFigures::Threshold) && f.measured(Evening)
+        && !f.meanReaches(Evening, DoctorFigures::Threshold);
+}
+
+// The first day with a ○ after days with readings and no ○.
+QDate firstTreatmentDay(const QList<DayFigures> &days)
+{
+    bool measuredBefore = false;
+    for (const DayFigures &day : days) {
+        if (std::any_of(day.medication.begin(), day.medication.end(), [](Mark m) { return m == Mark::Taken; }))
+            return measuredBefore ? day.date : QDate();
+        measuredBefore = measuredBefore || day.hasOccasion(Morning) || day.hasOccasion(Evening);
+    }
+    return QDate();
+}
+
+// Every day of the period in one count per medication: a day without a
+// record is a blank one.
+void countMarks(DoctorFigures &f)
+{
+    const int beforeStart = f.treatmentStart.isValid() ? int(f.first.daysTo(f.treatmentStart)) : 0;
+    for (const DayFigures &day : std::as_const(f.days)) {
+        for (int k = 0; k < SymptomCount; ++k)
+            f.symptomDays[size_t(k)] += day.symptoms[size_t(k)] == Mark::Taken;
+        if (f.treatmentStart.isValid() && day.date < f.treatmentStart)
+            continue;
+        for (int k = 0; k < MedicationCount; ++k) {
+            MarkCounts &counts = f.medication[size_t(k)];
+            switch (day.medication[size_t(k)]) {
+            case Mark::Taken:
+                ++counts.taken;
+                break;
+            case Mark::NotTaken:
+                ++counts.notTaken;
+                break;
+            case Mark::Unreadable:
+                ++counts.unreadable;
+                break;
+            case Mark::Blank:
+                break;
+            }
+        }
+    }
+    for (MarkCounts &counts : f.medication) {
+        counts.beforeStart = beforeStart;
+        counts.blank = int(f.periodDays()) - beforeStart - counts.taken - counts.notTaken - counts.unreadable;
+    }
+}
+
+StretchFigures stretch(const QList<DayFigures> &days, const QDate &from, const QDate &to)
+{
+    StretchFigures out;
+    out.first = from;
+    out.last = to;
+    std::array<std::array<MeanSum, 2>, OccasionCount> sums;
+    for (const DayFigures &day : days) {
+        if (day.leftOut || day.date < from || day.date > to)
+            continue;
+        for (size_t o = 0; o < OccasionCount; ++o) {
+            if (!day.readings[o])
+                continue;
+            ++out.occasions[o].days;
+            out.occasions[o].readings += day.readings[o];
+            sums[o][0].add(day.means[o][Systolic]);
+            sums[o][1].add(day.means[o][Diastolic]);
+        }
+    }
+    for (size_t o = 0; o < OccasionCount; ++o) {
+        out.occasions[o].systolic = sums[o][0].mean();
+        out.occasions[o].diastolic = sums[o][1].mean();
+    }
+    return out;
+}
+
+void stretches(DoctorFigures &f)
+{
+    f.recent = stretch(f.days, std::max(f.first, f.last.addDays(1 - DoctorFigures::RecentDays)), f.last);
+    if (f.treatmentStart.isValid()) {
+        f.beforeStart = stretch(f.days, f.first, f.treatmentStart.addDays(-1));
+        f.fromStart = stretch(f.days, f.treatmentStart, f.last);
+    }
+    constexpr int Week = 7;
+    if (f.periodDays() > 2 * Week) {
+        for (QDate from = f.first; from <= f.last; from = from.addDays(Week))
+            f.weeks.append(stretch(f.days, from, std::min(from.addDays(Week - 1), f.last)));
+    }
+}
+
+// The sample standard deviation of the systolic occasion means, and its
+// share of their mean.
+void spreads(DoctorFigures &f)
+{
+    for (size_t o = 0; o < OccasionCount; ++o) {
+        QList<double> values;
+        for (const DayFigures &day : std::as_const(f.days)) {
+            if (!day.leftOut && day.means[o][Systolic].isSet())
+                values.append(day.means[o][Systolic].value());
+        }
+        Spread &spread = f.systolicSpread[o];
+        spread.days = int(values.size());
+        if (!spread.isSet())
+            continue;
+        const double mean = std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+        double squares = 0;
+        for (double v : std::as_const(values))
+            squares += (v - mean) * (v - mean);
+        spread.deviation = std::sqrt(squares / double(values.size() - 1));
+        spread.variation = spread.deviation / mean * 100;
+    }
 }
 
 } // namespace
@@ -322,12 +599,12 @@ QList<DoctorFigures::Run> DoctorFigures::runs(Occasion occasion, Measure measure
     return out;
 }
 
-QList<std::pair<qint64, QString>> DoctorFigures::dateLabels() const
+QList<std::pair<qint64, QString>> DoctorFigures::dateLabels(double spacing) const
 {
     const qint64 count = periodDays();
     qint64 step = 365;
     for (qint64 s : {1, 2, 7, 14, 28, 56, 91, 182}) {
-        if (count / s <= 8) {
+        if (count / s <= 8 && double(s) >= spacing) {
             step = s;
             break;
         }
@@ -365,6 +642,18 @@ std::pair<double, double> DoctorFigures::chartRange(bool pulse) const
     return {std::floor(low / ChartStep) * ChartStep, std::ceil(high / ChartStep) * ChartStep};
 }
 
+bool DoctorFigures::measured(Occasion occasion) const
+{
+    const auto &means = occasions[occasion].means;
+    return means[Systolic].mean.isSet() || means[Diastolic].mean.isSet();
+}
+
+bool DoctorFigures::meanReaches(Occasion occasion, const HomeTarget &limit) const
+{
+    const auto &means = occasions[occasion].means;
+    return means[Systolic].mean.atLeast(limit.systolic) || means[Diastolic].mean.atLeast(limit.diastolic);
+}
+
 DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
                                      const QList<QStringList> &rows, const HomeTarget &target)
 {
@@ -375,113 +664,12 @@ DoctorFigures DoctorFigures::compute(const QDate &first, const QDate &last, bool
     figures.hasPeriod = first.isValid() && last.isValid() && first <= last;
     if (!figures.hasPeriod)
         return figures;
-
-    const RowLayout &layout = RowLayout::get();
-    std::array<std::array<MeanSum, MeasureCount>, OccasionCount> occasionSums;
-    MeanSum weightSum;
-    QDate previous;
-    QString previousRecord;
-    bool leaving = leaveOutFirstDay;
-    for (const QStringList &row : rows) {
-        if (row.size() < layout.size)
-            continue;
-        const QDate date = Clock::parseDate(row.at(0));
-        if (!date.isValid() || date < first || date > last)
-            continue;
-        // A day stored twice counts once, as first recorded, as the entry
-        // page shows it; the records left aside are named.
-        if (date == previous) {
-            if (figures.repeatedDates.isEmpty() || figures.repeatedDates.last().date != date)
-                figures.repeatedDates.append({date, previousRecord, {}});
-            figures.repeatedDates.last().dropped << row.at(layout.recordNumber);
-            continue;
-        }
-        previous = date;
-        previousRecord = row.at(layout.recordNumber);
-        const RowValues values = parseRow(date, row);
-        if (!values.anyReading && !values.anyMark) {
-            figures.leftOutValues += values.bad;
-            if (values.hasWeight)
-                weightSum.add(Fraction{values.weight, Hundred});
-            continue;
-        }
-        DayFigures day = dayFigures(date, values, row);
-        if (leaving && values.anyReading) {
-            leaving = false;
-            figures.leftOutDay = date;
-            day.leftOut = true;
-            figures.days.append(day);
-            continue;
-        }
-        figures.leftOutValues += values.bad;
-        ++figures.recordedDays;
-        for (int k = 0; k < SymptomCount; ++k)
-            figures.symptomDays[size_t(k)] += markOf(row.at(layout.symptoms[size_t(k)])) == Mark::Taken;
-        for (int k = 0; k < MedicationCount; ++k) {
-            MarkCounts &counts = figures.medication[size_t(k)];
-            switch (day.medication[size_t(k)]) {
-            case Mark::Taken:
-                ++counts.taken;
-                break;
-            case Mark::NotTaken:
-                ++counts.notTaken;
-                break;
-            case Mark::Blank:
-                ++counts.blank;
-                break;
-            }
-        }
-        if (values.hasWeight)
-            weightSum.add(Fraction{values.weight, Hundred});
-
-        for (int o = 0; o < OccasionCount; ++o) {
-            const auto occasion = Occasion(o);
-            if (!day.hasOccasion(occasion))
-                continue;
-            OccasionFigures &of = figures.occasions[size_t(o)];
-            ++of.days;
-            of.readings += readingsOf(occasion, values);
-            of.highDays += day.isHigh(occasion);
-            of.targetDays += day.reaches(occasion, target);
-            for (int m = 0; m < MeasureCount; ++m) {
-                const Fraction &f = day.means[size_t(o)][size_t(m)];
-                if (!f.isSet())
-                    continue;
-                occasionSums[size_t(o)][size_t(m)].add(f);
-                if (!of.highest[size_t(m)].isSet() || of.highest[size_t(m)] < f)
-                    of.highest[size_t(m)] = f;
-                if (!of.lowest[size_t(m)].isSet() || f < of.lowest[size_t(m)])
-                    of.lowest[size_t(m)] = f;
-            }
-        }
-        figures.highEitherDays += day.isHigh(Morning) || day.isHigh(Evening);
-        figures.targetEitherDays += day.reaches(Morning, target) || day.reaches(Evening, target);
-        figures.days.append(day);
-    }
-
-    for (int o = 0; o < OccasionCount; ++o) {
-        for (int m = 0; m < MeasureCount; ++m)
-            figures.occasions[size_t(o)].means[size_t(m)] = occasionSums[size_t(o)][size_t(m)].mean();
-    }
-    for (int m = 0; m < MeasureCount; ++m) {
-        const DayMean &morning = figures.occasions[Morning].means[size_t(m)];
-        const DayMean &evening = figures.occasions[Evening].means[size_t(m)];
-        if (!morning.mean.isSet() || !evening.mean.isSet())
-            continue;
-        const Fraction &a = morning.mean;
-        const Fraction &b = evening.mean;
-        const int days = std::min(morning.days, evening.days);
-        figures.combined[size_t(m)] = {reduced(Wide(a.num) * b.den + Wide(b.num) * a.den, Wide(2) * a.den * b.den),
-                                       days};
-        figures.morningMinusEvening[size_t(m)] = {difference(a, b), days};
-    }
-    auto meansReach = [&figures](Occasion occasion) {
-        const auto &means = figures.occasions[occasion].means;
-        return means[Systolic].mean.atLeast(HighSystolic) || means[Diastolic].mean.atLeast(HighDiastolic);
-    };
-    const bool eveningMeasured = figures.occasions[Evening].means[Systolic].mean.isSet()
-        || figures.occasions[Evening].means[Diastolic].mean.isSet();
-    figures.morningHigh = meansReach(Morning) && eveningMeasured && !meansReach(Evening);
-    figures.weight = weightSum.mean();
+    readDays(figures, rows, leaveOutFirstDay);
+    countOccasions(figures);
+    compareOccasions(figures);
+    figures.treatmentStart = firstTreatmentDay(figures.days);
+    countMarks(figures);
+    stretches(figures);
+    spreads(figures);
     return figures;
 }

@@ -22,7 +22,8 @@ struct Fraction
     qint64 tenths() const;
     // One decimal ("128.5", "-0.5"); empty when not set.
     QString text() const;
-    bool atLeast(qint64 whole) const { return isSet() && num >= whole * den; }
+    // At or above a whole value as printed: 134.95 shows as 135.0 and is.
+    bool atLeast(qint64 whole) const { return isSet() && tenths() >= whole * 10; }
     bool operator<(const Fraction &other) const;
 };
 
@@ -40,19 +41,22 @@ struct DayMean
 enum Measure { Systolic, Diastolic, Pulse, MeasureCount };
 enum Occasion { Morning, Evening, OccasionCount };
 
-// A medication mark as stored: "○" taken, "×" not taken, anything else
-// not filled in.
-enum class Mark { Blank, Taken, NotTaken };
+// A medication mark as stored: "○" taken, "×" not taken, empty not filled
+// in; any other text (an old log's look-alike) is unreadable.
+enum class Mark { Blank, Taken, NotTaken, Unreadable };
 inline constexpr int MedicationCount = 3; // morning, noon, night
 
-// One day of the period with a reading or a mark: each occasion's mean of
-// the readings taken (one reading when only one was taken) and the day's
-// medication marks.
+// One day of the period with a reading, a mark or a weight: each
+// occasion's mean of the readings taken (one reading when only one was
+// taken), how many readings, the weight and the day's medication marks.
 struct DayFigures
 {
     QDate date;
     std::array<std::array<Fraction, MeasureCount>, OccasionCount> means;
+    std::array<int, OccasionCount> readings{};
+    Fraction weight;
     std::array<Mark, MedicationCount> medication{};
+    std::array<Mark, 3> symptoms{};
     // The first day, left out of every figure: shown, but in no mean or count.
     bool leftOut = false;
 
@@ -77,24 +81,60 @@ struct OccasionFigures
     int targetDays = 0; // at or above the target
 };
 
-// How often one medication was marked over the days recorded.
+// How one medication was marked over the period's days: every day is
+// one of taken, not taken, unreadable, before the treatment's start or
+// blank, so the five add up to the period.
 struct MarkCounts
 {
     int taken = 0;
     int notTaken = 0;
+    int unreadable = 0;
+    int beforeStart = 0;
     int blank = 0;
 
-    // Marked ○ or × on some day.
-    bool recorded() const { return taken + notTaken > 0; }
+    // Marked on some day.
+    bool recorded() const { return taken + notTaken + unreadable > 0; }
 };
 
-// A stored value that no figure includes: not a number, or outside the
-// plausible range.
+// A stored value that no figure includes, and why: not a number, outside
+// the plausible range, half of a pair no body has, or a mark other than
+// ○ and ×.
 struct LeftOutValue
 {
     QDate date;
     QString field; // as the entry page names it
     QString value;
+    QString reason; // a sentence naming the field and the value
+};
+
+// One occasion's means over a stretch of days.
+struct StretchOccasion
+{
+    int days = 0;
+    int readings = 0;
+    DayMean systolic;
+    DayMean diastolic;
+};
+
+// The morning and evening means of a stretch of the period's days.
+struct StretchFigures
+{
+    QDate first;
+    QDate last;
+    std::array<StretchOccasion, OccasionCount> occasions;
+
+    bool isSet() const { return occasions[Morning].days + occasions[Evening].days > 0; }
+};
+
+// How much the systolic occasion means vary from day to day: the sample
+// standard deviation and the coefficient of variation, in percent.
+struct Spread
+{
+    int days = 0; // two at least for a value
+    double deviation = 0;
+    double variation = 0;
+
+    bool isSet() const { return days >= 2; }
 };
 
 // A date stored in more than one record: the first recorded counts.
@@ -107,9 +147,10 @@ struct RepeatedDate
 
 // The figures a doctor reads from a home log over a period, computed from
 // the period's rows as the store gives them (the date text, then the
-// columns of columns()). Values that are not numbers or lie outside the
-// plausible range never enter a figure; they are counted. Rows whose date
-// is not a date of the period are left out.
+// columns of columns()). Values that are not numbers, lie outside the
+// plausible range or belong to a reading whose high and low no body has
+// never enter a figure; they are listed. Rows whose date is not a date of
+// the period are left out.
 class DoctorFigures
 {
 public:
@@ -136,9 +177,9 @@ public:
     // drawn, in whole steps of 20.
     std::pair<double, double> chartRange(bool pulse) const;
     static constexpr int ChartStep = 20;
-    // About eight date labels over the period: month/day, with the year on
-    // the first and where it changes.
-    QList<std::pair<qint64, QString>> dateLabels() const;
+    // At most eight date labels over the period, at least spacing days
+    // apart: month/day, with the year on the first and where it changes.
+    QList<std::pair<qint64, QString>> dateLabels(double spacing = 0) const;
     qint64 periodDays() const { return hasPeriod ? first.daysTo(last) + 1 : 0; }
 
     static DoctorFigures compute(const QDate &first, const QDate &last, bool leaveOutFirstDay,
@@ -163,8 +204,38 @@ public:
     int targetEitherDays = 0;
     // The morning mean at or above the threshold, the evening mean below it.
     bool morningHigh = false;
+    // An occasion has a systolic or diastolic mean; its mean as printed
+    // reaches the limit in either.
+    bool measured(Occasion occasion) const;
+    bool meanReaches(Occasion occasion, const HomeTarget &limit) const;
     DayMean weight;
     int recordedDays = 0; // days with a reading or a mark
+    // Days with a morning or evening reading, the readings, and the
+    // occasions taken with a single reading.
+    int measuringDays = 0;
+    int readings = 0;
+    int singleReadings = 0;
+    // The guidelines' minimums: JSH five days; ESH three days and twelve
+    // readings.
+    static constexpr int EshDays = 3;
+    static constexpr int EshReadings = 12;
+    bool jshEnough() const { return measuringDays >= DayMean::EnoughDays; }
+    bool eshEnough() const { return measuringDays >= EshDays && readings >= EshReadings; }
+    std::array<Spread, OccasionCount> systolicSpread;
+    // Systolic less diastolic mean, each occasion and both.
+    std::array<DayMean, OccasionCount> pulsePressure;
+    DayMean combinedPulsePressure;
+    // The period's last seven calendar days.
+    static constexpr int RecentDays = 7;
+    StretchFigures recent;
+    // The first day with a medication ○ after days with readings and no ○;
+    // the stretches before it and from it.
+    QDate treatmentStart;
+    StretchFigures beforeStart;
+    StretchFigures fromStart;
+    // Calendar weeks from the first day, when the period is longer than
+    // two weeks.
+    QList<StretchFigures> weeks;
     std::array<MarkCounts, MedicationCount> medication;
     std::array<int, 3> symptomDays{};
     QList<LeftOutValue> leftOutValues;

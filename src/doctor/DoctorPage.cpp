@@ -15,6 +15,7 @@
 #include "store/Store.h"
 
 #include <QAbstractButton>
+#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -79,6 +80,9 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_settingsNote(child<QLabel>(&page, "pd1setL"))
 {
     askDirectInput(m_target, Qt::ImhPreferNumbers);
+    // The date labels follow the chart's width.
+    QObject::connect(m_page.chart(), &QChart::plotAreaChanged, &m_page,
+                     [this] { TrendChart::relabel(*m_page.chart(), m_figures); });
 }
 
 void DoctorPage::udpd1(int id)
@@ -151,15 +155,24 @@ void DoctorPage::showTable()
     m_table->clearSpans();
     m_table->setColumnCount(int(summary.titles.size()));
     m_table->setHorizontalHeaderLabels(summary.titles);
-    m_table->setRowCount(int(summary.rows.size()));
-    for (int r = 0; r < summary.rows.size(); ++r) {
-        const QStringList &cells = summary.rows.at(r);
+    // The weeks follow the figures, each named as a week.
+    QList<QStringList> rows = summary.rows;
+    for (const QStringList &week : summary.weeks)
+        rows << (QStringList{QStringLiteral("週 %1").arg(week.at(0))} + week.mid(1) << QString());
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows.at(r);
         const bool wide = SummaryTable::isWide(cells);
         for (int c = 0; c < cells.size(); ++c) {
             // The few-days note on a line of its own keeps the columns narrow.
             QString text = cells.at(c);
             text.replace(SummaryTable::fewDaysNote(), QLatin1Char('\n') + SummaryTable::fewDaysNote());
             auto *item = new QTableWidgetItem(text);
+            if (summary.isBold(r, c)) {
+                QFont bold = m_table->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
             item->setTextAlignment(c == 0 || wide ? Qt::AlignLeft | Qt::AlignVCenter
                                                   : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
@@ -314,7 +327,7 @@ void DoctorPage::pd1plsCClick()
 // The figures the page shows, as the page shows them.
 void DoctorPage::pd1prtBClick()
 {
-    report::PreparedSource summary(
-        SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today(), m_settings.name));
+    report::PreparedSource summary(SummaryPrint::build(m_figures, m_pulse->isChecked(), Clock::today(), m_settings.name,
+                                                       m_settings.fallback != LogSettings::Fallback::None));
     PreviewRun(m_page.window(), m_host).run(summary, QStringLiteral("家庭血圧のまとめ"));
 }

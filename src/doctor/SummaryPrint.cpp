@@ -18,17 +18,18 @@ constexpr qreal Left = 15;
 constexpr qreal Width = 180;
 constexpr qreal Right = Left + Width;
 constexpr qreal Top = 12;
-constexpr qreal FootnoteTop = 276;
-constexpr qreal FootnoteRow = 4.5;
+constexpr qreal FootnoteRow = 4.2;
 constexpr qreal PageNumberTop = 287;
-constexpr qreal RowsBottom = 274;
+constexpr qreal FootnoteBottom = PageNumberTop - 0.5;
 
-constexpr qreal SummaryRow = 4.6;
-constexpr qreal DayRow = 4.3;
-constexpr qreal NoteRow = 4.3;
-constexpr qreal ChartHeight = 72;
+// Four weeks fit one page: the figures, the chart and 28 days in two blocks.
+constexpr qreal SummaryRow = 4.0;
+constexpr qreal DayRow = 3.8;
+constexpr qreal NoteRow = 3.8;
+constexpr qreal ChartHeight = 62;
 
 const QColor Grey(150, 150, 150);
+const QColor TreatmentColour(90, 40, 140);
 const QColor Shade(230, 230, 230);
 
 using report::HAlign;
@@ -62,11 +63,11 @@ public:
         m_page.addText(box, styleIndex(style), text);
     }
     void line(const QPolygonF &points, const QColor &colour = Grey, qreal width = 0.15,
-              Qt::PenStyle dash = Qt::SolidLine)
+              Qt::PenStyle dash = Qt::SolidLine, const QString &name = QString())
     {
         report::ItemStyle style;
         style.pen = report::Pen{width, colour, dash};
-        m_page.addPolyline(points, styleIndex(style));
+        m_page.addPolyline(points, styleIndex(style), name.isEmpty() ? -1 : m_report.addName(name));
     }
     // An ellipse or a rectangle outlined with the pen, filled unless hollow.
     void shape(const QRectF &box, report::ShapeKind kind, const QColor &colour, bool hollow, qreal width)
@@ -121,6 +122,8 @@ void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, c
                first ? 15 : 11, true);
     if (!patient.isEmpty())
         sheet.text(QRectF(Right - 110, Top, 110, 9), QStringLiteral("氏名 %1").arg(patient), AlignRight, 12, true);
+    else
+        sheet.text(QRectF(Right - 110, Top, 110, 9), QStringLiteral("氏名 未設定"), AlignRight, 10);
     sheet.text(QRectF(Left, Top + 10, 120, 6), periodText(figures), AlignLeft, 10);
     sheet.text(QRectF(Right - 70, Top + 10, 70, 6), QStringLiteral("印刷日 %1").arg(Clock::dateText(printed)),
                AlignRight, 10);
@@ -130,24 +133,25 @@ void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, c
 qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
 {
     const qreal columns[] = {Left, Left + 62, Left + 100, Left + 138, Right};
-    auto row = [&](const QStringList &cells, qreal y, bool bold) {
+    auto row = [&](const QStringList &cells, qreal y, auto bold) {
         if (SummaryTable::isWide(cells)) {
             sheet.text(QRectF(columns[0] + 1.5, y, columns[1] - columns[0] - 3, SummaryRow), cells.at(0), AlignLeft, 9,
-                       bold);
+                       bold(0));
             sheet.text(QRectF(columns[1] + 1.5, y, Right - columns[1] - 3, SummaryRow), cells.at(1), AlignLeft, 9,
-                       bold);
+                       bold(1));
         } else {
             for (int c = 0; c < 4; ++c)
                 sheet.text(QRectF(columns[c] + 1.5, y, columns[c + 1] - columns[c] - 3, SummaryRow), cells.value(c),
-                           c == 0 ? AlignLeft : AlignRight, 9, bold);
+                           c == 0 ? AlignLeft : AlignRight, 9, bold(c));
         }
         sheet.line(segment(Left, y + SummaryRow, Right, y + SummaryRow));
     };
     sheet.fill(QRectF(Left, top, Width, SummaryRow), Shade);
-    row(table.titles, top, true);
+    row(table.titles, top, [](int) { return true; });
     qreal y = top + SummaryRow;
-    for (const QStringList &cells : table.rows) {
-        row(cells, y, false);
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QStringList &cells = table.rows.at(r);
+        row(cells, y, [&](int c) { return table.isBold(r, c); });
         const qsizetype inner = SummaryTable::isWide(cells) ? 2 : 4;
         for (qsizetype c = 0; c <= 4; ++c) {
             if (c < inner || c == 4)
@@ -159,11 +163,43 @@ qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
         sheet.line(segment(x, top, x, top + SummaryRow));
     sheet.line(segment(Left, top, Right, top));
     y += 1;
-    for (const QString &note : table.notes) {
-        sheet.text(QRectF(Left, y, Width, NoteRow), note, AlignLeft, 8.5);
+    for (qsizetype n = 0; n < table.notes.size(); ++n) {
+        sheet.text(QRectF(Left, y, Width, NoteRow), table.notes.at(n), AlignLeft, 8.5, n < table.boldNotes);
         y += NoteRow;
     }
     return y + 1;
+}
+
+// The weeks' means in a narrow table beside the chart, a week to a line,
+// the last ones that fit so that the figures keep to the first page.
+constexpr qreal WeeksWidth = 54;
+constexpr qreal WeekRow = 3.6;
+
+void weeksTable(Sheet &sheet, const SummaryTable &table, qreal top)
+{
+    // The legend below keeps its row.
+    const qsizetype fit = qsizetype((ChartHeight - 8) / WeekRow) - 2;
+    const qsizetype from = std::max<qsizetype>(0, table.weeks.size() - fit);
+    const qreal left = Right - WeeksWidth;
+    const qreal widths[] = {WeeksWidth * 0.38, WeeksWidth * 0.31, WeeksWidth * 0.31};
+    sheet.text(QRectF(left, top, WeeksWidth, WeekRow),
+               from ? QStringLiteral("週ごとの平均（直近%1週）").arg(fit) : QStringLiteral("週ごとの平均"), AlignLeft,
+               8, true);
+    qreal y = top + WeekRow;
+    auto line = [&](const QStringList &cells, bool bold) {
+        qreal x = left;
+        for (int c = 0; c < 3; ++c) {
+            sheet.text(QRectF(x + 0.8, y, widths[c] - 1.6, WeekRow), cells.value(c), c == 0 ? AlignLeft : AlignRight,
+                       7.5, bold);
+            x += widths[c];
+        }
+        y += WeekRow;
+        sheet.line(segment(left, y, Right, y));
+    };
+    sheet.fill(QRectF(left, y, WeeksWidth, WeekRow), Shade);
+    line({QStringLiteral("週"), QStringLiteral("朝 高/低"), QStringLiteral("夕 高/低")}, true);
+    for (qsizetype w = from; w < table.weeks.size(); ++w)
+        line(table.weeks.at(w), false);
 }
 
 // A kind's marker at a point, as on the page.
@@ -186,12 +222,12 @@ void marker(Sheet &sheet, const QPointF &at, TrendKind::Shape shape, bool hollow
     }
 }
 
-void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
+void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top, qreal right)
 {
     const qreal plotLeft = Left + 12;
-    const qreal plotRight = Right - 21;
+    const qreal plotRight = right - 21;
     const qreal plotTop = top + 6;
-    const qreal plotBottom = top + 58;
+    const qreal plotBottom = top + 50;
     const auto [low, high] = figures.chartRange(pulse);
     const qreal days = qreal(figures.periodDays());
     auto xAt = [&](qreal day) { return plotLeft + (day + 0.5) / days * (plotRight - plotLeft); };
@@ -206,7 +242,7 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
                0.2);
     for (const ReferenceLine &reference : referenceLines(figures.target)) {
         const qreal y = yAt(reference.value);
-        sheet.line(segment(plotLeft, y, plotRight, y), reference.colour, 0.25, ReferenceStyle);
+        sheet.line(segment(plotLeft, y, plotRight, y), reference.colour, 0.25, ReferenceStyle, reference.label);
         sheet.text(QRectF(plotRight + (reference.isTarget ? 11 : 1), y - 2, 10, 4), reference.label, AlignLeft, 7,
                    false, reference.colour);
     }
@@ -218,7 +254,7 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
         sheet.text(QRectF(boxLeft, plotBottom + 1.5, 20, 4), label, AlignCentre, 7);
     }
     qreal legendX = plotLeft;
-    const qreal legendY = top + 67;
+    const qreal legendY = top + 59;
     auto legend = [&](const QString &label, const auto &sample) {
         sample(QPointF(legendX, legendY));
         sheet.text(QRectF(legendX + 8, legendY - 2, 20, 4), label, AlignLeft, 7);
@@ -235,7 +271,7 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
             for (qsizetype i = 0; i < run.days.size(); ++i)
                 points << QPointF(xAt(qreal(run.days.at(i))), yAt(run.values.at(i)));
             if (points.size() > 1)
-                sheet.line(points, kind.colour(), kind.width() * 0.3, kind.style());
+                sheet.line(points, kind.colour(), kind.width() * 0.3, kind.style(), kind.label());
             // Every day, an isolated one too, shows its kind's marker.
             for (const QPointF &point : std::as_const(points))
                 marker(sheet, point, kind.shape(), kind.hollow(), kind.colour());
@@ -244,6 +280,14 @@ void chart(Sheet &sheet, const DoctorFigures &figures, bool pulse, qreal top)
             sheet.line(segment(at.x(), at.y(), at.x() + 7, at.y()), kind.colour(), kind.width() * 0.3, kind.style());
             marker(sheet, at + QPointF(3.5, 0), kind.shape(), kind.hollow(), kind.colour());
         });
+    }
+    // The treatment's start: a line before its day, with its date.
+    if (figures.treatmentStart.isValid()) {
+        const qreal x = xAt(qreal(figures.first.daysTo(figures.treatmentStart)) - 0.5);
+        sheet.line(segment(x, plotTop, x, plotBottom), TreatmentColour, 0.3, Qt::DashLine, QStringLiteral("服薬開始"));
+        sheet.text(QRectF(x + 0.8, plotTop, 30, 4),
+                   QStringLiteral("服薬開始 %1").arg(figures.treatmentStart.toString(QStringLiteral("M/d"))), AlignLeft,
+                   7, false, TreatmentColour);
     }
     // The first day left out: shown, in grey, with no line.
     for (const DayFigures &day : figures.days) {
@@ -267,23 +311,25 @@ QString dayText(const QDate &date, const QDate &previous)
                                                                               : QStringLiteral("yyyy/M/d"));
 }
 
-// Two blocks of rows side by side, from top to the foot of the page; gives
+// Two blocks of rows side by side, from top to the rows' bottom; gives
 // back how many days it placed. Each day: its date (marked when left out),
-// the occasion means and the medication marks.
-qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, qreal top)
+// the occasion means, the weight and the medication marks, which the
+// title names as the entry page does ("服薬" over "朝 昼 夜").
+qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, qreal top, qreal bottom)
 {
-    constexpr qreal DateWidth = 17;
-    constexpr qreal ValueWidth = 9.2;
-    constexpr qreal MarkWidth = 5.3;
-    constexpr int Values = int(OccasionCount) * int(MeasureCount);
+    constexpr qreal DateWidth = 19;
+    constexpr qreal ValueWidth = 8;
+    constexpr qreal MarkWidth = 4.6;
+    constexpr qreal TitleRow = 2 * 3.4;
+    constexpr int Values = int(OccasionCount) * int(MeasureCount) + 1; // and the weight
     constexpr qreal BlockWidth = DateWidth + Values * ValueWidth + MedicationCount * MarkWidth;
-    QStringList titles = {QStringLiteral("日付"),  QStringLiteral("朝 高"), QStringLiteral("朝 低"),
-                          QStringLiteral("朝 脈"), QStringLiteral("夕 高"), QStringLiteral("夕 低"),
-                          QStringLiteral("夕 脈")};
-    for (int k = 0; k < MedicationCount; ++k)
-        titles << QString::fromUtf16(RecordFields::nth(RecordField::Kind::Medication, k).printTitle);
-    const QString marks[] = {QString(), QStringLiteral("○"), QStringLiteral("×")};
-    const qsizetype rowsPerBlock = qsizetype((RowsBottom - top - DayRow) / DayRow);
+    const QStringList titles = {QStringLiteral("日付"),  QStringLiteral("朝 高"),
+                                QStringLiteral("朝 低"), QStringLiteral("朝 脈"),
+                                QStringLiteral("夕 高"), QStringLiteral("夕 低"),
+                                QStringLiteral("夕 脈"), RecordFields::nth(RecordField::Kind::Weight, 0).pageName()};
+    const QString medication = RecordFields::nth(RecordField::Kind::Medication, 0).pageName().section(u' ', 0, 0);
+    const QString marks[] = {QString(), QStringLiteral("○"), QStringLiteral("×"), QStringLiteral("？")};
+    const qsizetype rowsPerBlock = qsizetype((bottom - top - TitleRow) / DayRow);
     qsizetype at = from;
     for (int block = 0; block < 2 && at < figures.days.size(); ++block) {
         const qreal x = Left + block * (Width - BlockWidth);
@@ -294,38 +340,40 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
                 return x + DateWidth + (c - 1) * ValueWidth;
             return x + DateWidth + Values * ValueWidth + (c - 1 - Values) * MarkWidth;
         };
-        auto columnWidth = [&](int c) { return c == 0 ? DateWidth : c <= Values ? ValueWidth : MarkWidth; };
-        sheet.fill(QRectF(x, top, BlockWidth, DayRow), Shade);
-        for (int c = 0; c < int(titles.size()); ++c) {
-            const bool mark = c > Values;
-            sheet.text(mark ? QRectF(columnX(c), top, MarkWidth, DayRow)
-                            : QRectF(columnX(c) + 0.8, top, columnWidth(c) - 1.6, DayRow),
-                       titles.at(c),
-                       c == 0     ? AlignLeft
-                           : mark ? AlignCentre
-                                  : AlignRight,
-                       mark ? 6.5 : 8, true);
+        const qreal marksX = columnX(Values + 1);
+        sheet.fill(QRectF(x, top, BlockWidth, TitleRow), Shade);
+        sheet.text(QRectF(columnX(0) + 0.8, top, DateWidth - 1.6, TitleRow), titles.at(0), AlignLeft, 7, true);
+        for (int c = 1; c <= Values; ++c)
+            sheet.text(QRectF(columnX(c) + 0.5, top, ValueWidth - 1, TitleRow), titles.at(c), AlignRight, 7, true);
+        sheet.text(QRectF(marksX, top, MedicationCount * MarkWidth, TitleRow / 2), medication, AlignCentre, 6.5, true);
+        for (int k = 0; k < MedicationCount; ++k) {
+            sheet.text(QRectF(columnX(Values + 1 + k), top + TitleRow / 2, MarkWidth, TitleRow / 2),
+                       RecordFields::nth(RecordField::Kind::Medication, k).pageName().section(u' ', 1), AlignCentre,
+                       6.5, true);
         }
-        qreal y = top + DayRow;
+        qreal y = top + TitleRow;
         for (qsizetype r = 0; r < rowsPerBlock && at < figures.days.size(); ++r, ++at) {
             const DayFigures &day = figures.days.at(at);
             const QDate previous = at > from ? figures.days.at(at - 1).date : QDate();
             const QColor ink = day.leftOut ? leftOutColour() : QColor(0, 0, 0);
             sheet.text(QRectF(columnX(0) + 0.8, y, DateWidth - 1.6, DayRow),
-                       dayText(day.date, previous) + (day.leftOut ? QStringLiteral("＊") : QString()), AlignLeft, 8,
+                       dayText(day.date, previous) + (day.leftOut ? QStringLiteral("＊") : QString()), AlignLeft, 7.5,
                        false, ink);
             for (int o = 0; o < OccasionCount; ++o) {
                 for (int m = 0; m < MeasureCount; ++m) {
                     const Fraction &f = day.means[size_t(o)][size_t(m)];
                     const int c = 1 + o * MeasureCount + m;
-                    sheet.text(QRectF(columnX(c) + 0.8, y, ValueWidth - 1.6, DayRow), f.text(), AlignRight, 8,
+                    sheet.text(QRectF(columnX(c) + 0.5, y, ValueWidth - 1, DayRow), f.text(), AlignRight, 7.5,
                                day.isHigh(Occasion(o), Measure(m)), ink);
                 }
             }
+            sheet.text(QRectF(columnX(Values) + 0.5, y, ValueWidth - 1, DayRow), day.weight.text(), AlignRight, 7.5,
+                       false, ink);
             for (int k = 0; k < MedicationCount; ++k) {
                 const QString &text = marks[int(day.medication[size_t(k)])];
                 if (!text.isEmpty())
-                    sheet.text(QRectF(columnX(1 + Values + k), y, MarkWidth, DayRow), text, AlignCentre, 8, false, ink);
+                    sheet.text(QRectF(columnX(1 + Values + k), y, MarkWidth, DayRow), text, AlignCentre, 7.5, false,
+                               ink);
             }
             y += DayRow;
             sheet.line(segment(x, y, x + BlockWidth, y));
@@ -334,23 +382,29 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
     return at - from;
 }
 
-// The threshold and the target, told apart.
-QStringList footnote(const DoctorFigures &figures)
+// The threshold and the target, told apart, and how a mean is made.
+QStringList footnote(const DoctorFigures &figures, bool defaultTarget)
 {
     return {
         QStringLiteral("診断の基準: 家庭血圧 %1 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）")
             .arg(DoctorFigures::Threshold.text()),
-        QStringLiteral("降圧目標: %1 mmHg 未満（この記録の設定。目標は医師の指示による）").arg(figures.target.text())};
+        QStringLiteral("降圧目標: %1 mmHg 未満（%2。目標は医師の指示による）")
+            .arg(figures.target.text(), defaultTarget ? QStringLiteral("既定値") : QStringLiteral("この記録の設定")),
+        QStringLiteral("平均: 朝・夕それぞれ、各日の測定の平均（1回の日はその値）を日数で平均（同学会の定義）"),
+        QStringLiteral("判定は印刷した値（小数1桁）による。基準または目標以上の平均は太字")};
 }
 
 } // namespace
 
 namespace SummaryPrint {
 
-report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDate &printed, const QString &patient)
+report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDate &printed, const QString &patient,
+                             bool defaultTarget)
 {
     report::PreparedReport out;
     std::vector<Sheet> sheets;
+    const QStringList notes = footnote(figures, defaultTarget);
+    const qreal footnoteTop = FootnoteBottom - FootnoteRow * qreal(notes.size());
     qsizetype placed = 0;
     do {
         Sheet &sheet = sheets.emplace_back(out);
@@ -358,15 +412,18 @@ report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDa
         heading(sheet, figures, printed, patient, first);
         qreal y = Top + 19;
         if (first) {
-            y = summaryTable(sheet, SummaryTable::of(figures), y);
+            const SummaryTable table = SummaryTable::of(figures);
+            y = summaryTable(sheet, table, y);
             if (figures.hasPeriod) {
-                chart(sheet, figures, pulse, y);
+                if (!table.weeks.isEmpty())
+                    weeksTable(sheet, table, y);
+                chart(sheet, figures, pulse, y, table.weeks.isEmpty() ? Right : Right - WeeksWidth - 2);
                 y += ChartHeight;
             }
         }
-        placed += dayTable(sheet, figures, placed, y);
-        qreal noteY = FootnoteTop;
-        for (const QString &line : footnote(figures)) {
+        placed += dayTable(sheet, figures, placed, y, footnoteTop - 1);
+        qreal noteY = footnoteTop;
+        for (const QString &line : notes) {
             sheet.text(QRectF(Left, noteY, Width, FootnoteRow), line, AlignLeft, 8);
             noteY += FootnoteRow;
         }

@@ -4,6 +4,9 @@
 #include "entry/steppers/Clock.h"
 #include "store/RecordFields.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr char16_t FewDays[] = u"（5日未満）";
@@ -45,42 +48,129 @@ QString eitherText(int count)
     return QStringLiteral("朝または夕 %1日").arg(count);
 }
 
-QString markCounts(const MarkCounts &counts)
+// Every day of the period in one of the counts, the period said.
+QString markCounts(const MarkCounts &counts, qint64 periodDays)
 {
     if (!counts.recorded())
         return QStringLiteral("記録なし");
-    return QStringLiteral("○ %1日 / × %2日 / 未記入 %3日").arg(counts.taken).arg(counts.notTaken).arg(counts.blank);
+    QString text =
+        QStringLiteral("○ %1日 / × %2日 / 未記入 %3日").arg(counts.taken).arg(counts.notTaken).arg(counts.blank);
+    if (counts.unreadable)
+        text += QStringLiteral(" / 読めない記号 %1日").arg(counts.unreadable);
+    if (counts.beforeStart)
+        text += QStringLiteral(" / 開始前 %1日").arg(counts.beforeStart);
+    return text + QStringLiteral("（期間 %1日）").arg(periodDays);
 }
 
 const char16_t *const MeasureNames[MeasureCount] = {u"収縮期", u"拡張期", u"脈拍"};
 
-// The values left out, a few to a line, at most ten.
+// The values left out, one to a line with the reason, the first few.
 QStringList leftOutNotes(const QList<LeftOutValue> &values)
 {
-    constexpr int Listed = 10;
-    constexpr int PerLine = 3;
+    constexpr int Listed = 6;
     const PlausibleRange reading = *RecordFields::plausibleRange(RecordField::Kind::Reading);
     const PlausibleRange weight = *RecordFields::plausibleRange(RecordField::Kind::Weight);
-    QStringList notes{QStringLiteral("計算から除いた値 %1 件（数値でないか範囲外: 血圧・脈拍 %2〜%3、体重 %4〜%5）")
-                          .arg(values.size())
-                          .arg(reading.min)
-                          .arg(reading.max)
-                          .arg(weight.min)
-                          .arg(weight.max)};
-    QStringList line;
-    for (qsizetype i = 0; i < values.size() && i < Listed; ++i) {
-        const LeftOutValue &v = values.at(i);
-        line << QStringLiteral("%1 %2「%3」").arg(Clock::dateText(v.date), v.field, v.value);
-        if (line.size() == PerLine) {
-            notes << QStringLiteral("  ") + line.join(QStringLiteral("、"));
-            line.clear();
-        }
-    }
+    QStringList notes{
+        QStringLiteral("計算から除いた値 %1 件（血圧・脈拍 %2〜%3、高と低の差 %4〜%5、体重 %6〜%7、記号は ○・×）")
+            .arg(values.size())
+            .arg(reading.min)
+            .arg(reading.max)
+            .arg(RecordFields::PairGapMin)
+            .arg(RecordFields::PairGapMax)
+            .arg(weight.min)
+            .arg(weight.max)};
+    for (qsizetype i = 0; i < values.size() && i < Listed; ++i)
+        notes << QStringLiteral("  %1 %2").arg(Clock::dateText(values.at(i).date), values.at(i).reason);
     if (values.size() > Listed)
-        line << QStringLiteral("ほか %1 件").arg(values.size() - Listed);
-    if (!line.isEmpty())
-        notes << QStringLiteral("  ") + line.join(QStringLiteral("、"));
+        notes << QStringLiteral("  ほか %1 件").arg(values.size() - Listed);
     return notes;
+}
+
+QString threshold()
+{
+    return DoctorFigures::Threshold.text();
+}
+
+// The conclusion over the occasion means as printed.
+QString verdict(const DoctorFigures &f)
+{
+    const bool morning = f.meanReaches(Morning, DoctorFigures::Threshold);
+    const bool evening = f.meanReaches(Evening, DoctorFigures::Threshold);
+    if (f.measured(Morning) && f.measured(Evening)) {
+        if (morning && evening)
+            return QStringLiteral("朝・夕とも平均が%1以上です").arg(threshold());
+        if (morning)
+            return QStringLiteral("早朝高血圧の疑い（朝の平均が%1以上）").arg(threshold());
+        if (evening)
+            return QStringLiteral("夕の平均が%1以上です").arg(threshold());
+        return QStringLiteral("朝・夕とも平均は%1未満です").arg(threshold());
+    }
+    if (f.measured(Morning)) {
+        return (morning ? QStringLiteral("朝の平均が%1以上です（夕の記録なし）")
+                        : QStringLiteral("朝の平均は%1未満です（夕の記録なし）"))
+            .arg(threshold());
+    }
+    if (f.measured(Evening)) {
+        return (evening ? QStringLiteral("夕の平均が%1以上です（朝の記録なし）")
+                        : QStringLiteral("夕の平均は%1未満です（朝の記録なし）"))
+            .arg(threshold());
+    }
+    return QString();
+}
+
+QString targetLine(const DoctorFigures &f)
+{
+    auto reached = [&f](Occasion occasion) {
+        if (!f.measured(occasion))
+            return QStringLiteral("記録なし");
+        return f.meanReaches(occasion, f.target) ? QStringLiteral("未達成") : QStringLiteral("達成");
+    };
+    return QStringLiteral("目標 %1 未満: 朝 %2 / 夕 %3").arg(f.target.text(), reached(Morning), reached(Evening));
+}
+
+// The measuring days and readings against the guidelines' minimums.
+QString adequacy(const DoctorFigures &f)
+{
+    auto met = [](bool enough) { return enough ? QStringLiteral("満たす") : QStringLiteral("不足"); };
+    return QStringLiteral(
+               "測定 %1日 %2回: JSH（%3日以上）%4、ESH（%5日以上・%6回以上、1機会2回）%7。1回だけの機会 %8回")
+        .arg(f.measuringDays)
+        .arg(f.readings)
+        .arg(DayMean::EnoughDays)
+        .arg(met(f.jshEnough()))
+        .arg(DoctorFigures::EshDays)
+        .arg(DoctorFigures::EshReadings)
+        .arg(met(f.eshEnough()))
+        .arg(f.singleReadings);
+}
+
+QString spreadText(const Spread &spread)
+{
+    if (!spread.isSet())
+        return QStringLiteral("－");
+    return QStringLiteral("%1（%2%）")
+        .arg(QString::number(spread.deviation, 'f', 1), QString::number(spread.variation, 'f', 1));
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("M/d"));
+}
+
+// A stretch's means and days, two rows named after it.
+void stretchRows(SummaryTable &table, const QString &name, const StretchFigures &stretch, const HomeTarget &limit)
+{
+    QStringList means{name + QStringLiteral(" 平均")};
+    QStringList counts{name + QStringLiteral(" 日数と回数")};
+    for (const StretchOccasion &o : stretch.occasions) {
+        const bool reaches = o.systolic.mean.atLeast(limit.systolic) || o.diastolic.mean.atLeast(limit.diastolic);
+        if (reaches)
+            table.bold.append({table.rows.size(), means.size()});
+        means << (o.days ? o.systolic.mean.text() + QStringLiteral("/") + o.diastolic.mean.text()
+                         : QStringLiteral("－"));
+        counts << QStringLiteral("%1日 %2回").arg(o.days).arg(o.readings);
+    }
+    table.rows << (means << QString()) << (counts << QString());
 }
 
 } // namespace
@@ -102,10 +192,20 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
     const OccasionFigures &evening = figures.occasions[Evening];
     auto measured = [](const OccasionFigures &of) { return QStringLiteral("%1日 %2回").arg(of.days).arg(of.readings); };
     table.rows << QStringList{QStringLiteral("測定日数と回数"), measured(morning), measured(evening), QString()};
+    // A mean at or above the threshold or the target is bold.
+    const HomeTarget limit{std::min(figures.target.systolic, DoctorFigures::HighSystolic),
+                           std::min(figures.target.diastolic, DoctorFigures::HighDiastolic)};
     for (int m = 0; m < MeasureCount; ++m) {
-        table.rows << QStringList{QString::fromUtf16(MeasureNames[m]) + QStringLiteral(" 平均"),
-                                  meanText(morning.means[size_t(m)]), meanText(evening.means[size_t(m)]),
-                                  meanText(figures.combined[size_t(m)])};
+        const std::array<const DayMean *, 3> means{&morning.means[size_t(m)], &evening.means[size_t(m)],
+                                                   &figures.combined[size_t(m)]};
+        QStringList cells{QString::fromUtf16(MeasureNames[m]) + QStringLiteral(" 平均")};
+        for (const DayMean *mean : means) {
+            if ((m == Systolic && mean->mean.atLeast(limit.systolic))
+                || (m == Diastolic && mean->mean.atLeast(limit.diastolic)))
+                table.bold.append({table.rows.size(), cells.size()});
+            cells << meanText(*mean);
+        }
+        table.rows << cells;
     }
     const DayMean &systolic = figures.morningMinusEvening[Systolic];
     const DayMean &diastolic = figures.morningMinusEvening[Diastolic];
@@ -125,7 +225,7 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
     table.rows << QStringList{QStringLiteral("体重 平均"), meanText(figures.weight), QString(), QString()};
     for (int k = 0; k < MedicationCount; ++k) {
         table.rows << QStringList{RecordFields::nth(RecordField::Kind::Medication, k).pageName(),
-                                  markCounts(figures.medication[size_t(k)])};
+                                  markCounts(figures.medication[size_t(k)], figures.periodDays())};
     }
     for (int k = 0; k < 3; ++k) {
         table.rows << QStringList{RecordFields::nth(RecordField::Kind::Symptom, k).pageName(),
@@ -135,9 +235,40 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
         table.rows << QStringList{QStringLiteral("除いた初日"),
                                   Clock::dateText(figures.leftOutDay) + QStringLiteral("（平均と日数に含めない）")};
     }
+    table.rows << QStringList{QStringLiteral("脈圧 平均"), meanText(figures.pulsePressure[Morning]),
+                              meanText(figures.pulsePressure[Evening]), meanText(figures.combinedPulsePressure)};
+    table.rows << QStringList{QStringLiteral("収縮期 標準偏差（変動係数）"),
+                              spreadText(figures.systolicSpread[Morning]), spreadText(figures.systolicSpread[Evening]),
+                              QString()};
+    if (figures.periodDays() > DoctorFigures::RecentDays) {
+        stretchRows(table,
+                    QStringLiteral("直近%1日 %2〜%3")
+                        .arg(DoctorFigures::RecentDays)
+                        .arg(shortDate(figures.recent.first), shortDate(figures.recent.last)),
+                    figures.recent, limit);
+    }
+    if (figures.treatmentStart.isValid()) {
+        stretchRows(table, QStringLiteral("服薬開始前 〜%1").arg(shortDate(figures.beforeStart.last)),
+                    figures.beforeStart, limit);
+        stretchRows(table, QStringLiteral("服薬開始から %1〜").arg(shortDate(figures.treatmentStart)),
+                    figures.fromStart, limit);
+    }
 
-    if (figures.morningHigh)
-        table.notes << QStringLiteral("早朝高血圧の疑い（朝の平均が%1以上）").arg(DoctorFigures::Threshold.text());
+    for (const StretchFigures &week : figures.weeks) {
+        QStringList cells{QStringLiteral("%1〜%2").arg(shortDate(week.first), shortDate(week.last))};
+        for (const StretchOccasion &o : week.occasions)
+            cells << (o.days ? o.systolic.mean.text() + QStringLiteral("/") + o.diastolic.mean.text()
+                             : QStringLiteral("－"));
+        table.weeks << cells;
+    }
+
+    const QString conclusion = verdict(figures);
+    if (!conclusion.isEmpty()) {
+        table.notes << conclusion << targetLine(figures);
+        table.boldNotes = table.notes.size();
+    }
+    if (figures.hasPeriod)
+        table.notes << adequacy(figures);
     table.notes << leftOutNotes(figures.leftOutValues);
     for (const RepeatedDate &repeated : figures.repeatedDates) {
         table.notes << QStringLiteral("%1 は %2 件記録されています: 記録番号 %3 を使い、%4 は除きました")

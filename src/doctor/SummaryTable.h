@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class DoctorFigures;
 
@@ -14,6 +15,16 @@ struct SummaryTable
     QStringList titles;
     QList<QStringList> rows;
     QStringList notes;
+    // The cells (row, column) shown bold: means at or above the threshold
+    // or the target.
+    QList<std::pair<qsizetype, qsizetype>> bold;
+    // The first notes, the conclusion and the target's, are bold too.
+    qsizetype boldNotes = 0;
+    // The weeks of a period longer than two: the week, the morning and the
+    // evening means (systolic/diastolic).
+    QList<QStringList> weeks;
+
+    bool isBold(qsizetype row, qsizetype column) const { return bold.contains(std::pair{row, column}); }
 
     // What a mean resting on fewer days than the guidelines ask for carries.
     static QString fewDaysNote();

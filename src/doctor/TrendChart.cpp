@@ -5,6 +5,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -60,9 +61,47 @@ void addReference(QChart &chart, const ReferenceLine &reference, qint64 days, QV
         marker->setVisible(false);
 }
 
+const QString DateAxis = QStringLiteral("dates");
+
+// Days between two labels so that the widest fits between them with a gap.
+double labelSpacing(const QChart &chart, const DoctorFigures &figures)
+{
+    const double width = chart.plotArea().width();
+    if (width <= 0)
+        return 0;
+    const QFontMetricsF metrics(chart.font());
+    double widest = 0;
+    for (const auto &[day, label] : figures.dateLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    constexpr double Gap = 12;
+    return (widest + Gap) * double(figures.periodDays()) / width;
+}
+
+void setDateLabels(QCategoryAxis &dates, const QChart &chart, const DoctorFigures &figures)
+{
+    const QList<std::pair<qint64, QString>> labels = figures.dateLabels(labelSpacing(chart, figures));
+    QStringList texts;
+    for (const auto &[day, label] : labels)
+        texts << label;
+    if (texts == dates.categoriesLabels())
+        return;
+    for (const QString &old : dates.categoriesLabels())
+        dates.remove(old);
+    for (const auto &[day, label] : labels)
+        dates.append(label, double(day));
+}
+
 } // namespace
 
 namespace TrendChart {
+
+void relabel(QChart &chart, const DoctorFigures &figures)
+{
+    for (QAbstractAxis *axis : chart.axes(Qt::Horizontal)) {
+        if (axis->objectName() == DateAxis && figures.hasPeriod)
+            setDateLabels(*static_cast<QCategoryAxis *>(axis), chart, figures);
+    }
+}
 
 void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
 {
@@ -81,10 +120,10 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
     x->setGridLineVisible(false);
     x->setTickCount(2);
     auto *dates = new QCategoryAxis;
+    dates->setObjectName(DateAxis);
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     dates->setRange(-0.5, double(days) - 0.5);
-    for (const auto &[day, label] : figures.dateLabels())
-        dates->append(label, double(day));
+    setDateLabels(*dates, chart, figures);
 
     const auto [low, high] = figures.chartRange(pulse);
     auto *y = new QValueAxis;
@@ -141,6 +180,20 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
                 legend->setVisible(!named);
             named = true;
         }
+    }
+    if (figures.treatmentStart.isValid()) {
+        auto *start = new QLineSeries;
+        start->setName(QStringLiteral("服薬開始 %1").arg(figures.treatmentStart.toString(QStringLiteral("M/d"))));
+        const double at = double(figures.first.daysTo(figures.treatmentStart)) - 0.5;
+        start->append(at, low);
+        start->append(at, high);
+        QPen pen(QColor(90, 40, 140));
+        pen.setStyle(Qt::DashLine);
+        pen.setWidthF(1.5);
+        start->setPen(pen);
+        chart.addSeries(start);
+        start->attachAxis(x);
+        start->attachAxis(y);
     }
     // The first day left out: shown, in grey, with no line.
     for (const DayFigures &day : figures.days) {

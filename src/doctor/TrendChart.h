@@ -8,9 +8,13 @@ class QChart;
 // threshold lines with their numbers, and a date axis with the year where
 // it changes. A day without a value is a gap: line series have none, so
 // each run of consecutive days is a series of its own, with one legend
-// entry per kind.
+// entry per kind. The treatment's start is a vertical line named with its
+// date.
 namespace TrendChart {
 
 void fill(QChart &chart, const DoctorFigures &figures, bool pulse);
+// The date labels again for the chart's present width: never closer than
+// the widest label, so they never overlap.
+void relabel(QChart &chart, const DoctorFigures &figures);
 
 } // namespace TrendChart

@@ -25,6 +25,21 @@ QStringList row(const QString &date, const QString &columns = QString())
 
 using Rows = QList<QStringList>;
 
+// A stretch as "first-last m<days>/<readings> sys/dia e<days>/<readings> sys/dia".
+QString stretchText(const StretchFigures &s)
+{
+    if (!s.first.isValid())
+        return QString();
+    QString out = s.first.toString(u"MM/dd"_s) + u'-' + s.last.toString(u"MM/dd"_s);
+    const char *names[] = {" m", " e"};
+    for (int o = 0; o < OccasionCount; ++o) {
+        const StretchOccasion &x = s.occasions[size_t(o)];
+        out += QLatin1String(names[o]) + QStringLiteral("%1/%2 ").arg(x.days).arg(x.readings) + x.systolic.mean.text()
+            + u'/' + x.diastolic.mean.text();
+    }
+    return out;
+}
+
 // Every figure by a short name, as text, so a case names only those it is about.
 QMap<QString, QString> named(const DoctorFigures &f)
 {
@@ -62,12 +77,42 @@ QMap<QString, QString> named(const DoctorFigures &f)
     for (const MarkCounts &counts : f.medication)
         medication << QStringLiteral("%1/%2/%3").arg(counts.taken).arg(counts.notTaken).arg(counts.blank);
     out[u"medication"_s] = medication.join(u',');
+    QStringList unreadable;
+    for (const MarkCounts &counts : f.medication)
+        unreadable << QString::number(counts.unreadable);
+    out[u"unreadable"_s] = unreadable.join(u',');
+    out[u"beforestart"_s] = QString::number(f.medication[0].beforeStart);
+    out[u"start"_s] = f.treatmentStart.toString(u"MM/dd"_s);
+    out[u"recent"_s] = stretchText(f.recent);
+    out[u"before"_s] = stretchText(f.beforeStart);
+    out[u"from"_s] = stretchText(f.fromStart);
+    QStringList weeks;
+    for (const StretchFigures &week : f.weeks)
+        weeks << stretchText(week);
+    out[u"weeks"_s] = weeks.join(u';');
+    out[u"adequacy"_s] = QStringLiteral("%1d %2r %3s jsh%4 esh%5")
+                             .arg(f.measuringDays)
+                             .arg(f.readings)
+                             .arg(f.singleReadings)
+                             .arg(f.jshEnough())
+                             .arg(f.eshEnough());
+    QStringList spread;
+    for (const Spread &s : f.systolicSpread)
+        spread << (s.isSet() ? QString::number(s.deviation, 'f', 2) + u' ' + QString::number(s.variation, 'f', 2)
+                             : QString());
+    out[u"spread"_s] = spread.join(u'|');
+    out[u"pp"_s] = f.pulsePressure[Morning].mean.text() + u'|' + f.pulsePressure[Evening].mean.text() + u'|'
+        + f.combinedPulsePressure.mean.text();
     out[u"symptoms"_s] = QStringLiteral("%1,%2,%3").arg(f.symptomDays[0]).arg(f.symptomDays[1]).arg(f.symptomDays[2]);
     out[u"leftout"_s] = QString::number(f.leftOutValues.size());
     QStringList leftOut;
     for (const LeftOutValue &v : f.leftOutValues)
         leftOut << v.date.toString(u"MM/dd "_s) + v.field + u' ' + v.value;
     out[u"leftoutlist"_s] = leftOut.join(u';');
+    QStringList reasons;
+    for (const LeftOutValue &v : f.leftOutValues)
+        reasons << v.date.toString(u"MM/dd "_s) + v.reason;
+    out[u"reasons"_s] = reasons.join(u';');
     QStringList repeated;
     for (const RepeatedDate &r : f.repeatedDates)
         repeated << r.date.toString(u"MM/dd "_s) + r.used + u':' + r.dropped.join(u':');
@@ -80,7 +125,10 @@ QMap<QString, QString> named(const DoctorFigures &f)
         QString day = d.date.toString(u"MM/dd"_s) + (d.leftOut ? u"*"_s : QString());
         QString marks;
         for (Mark mark : d.medication)
-            marks += mark == Mark::Taken ? u'o' : mark == Mark::NotTaken ? u'x' : u'-';
+            marks += mark == Mark::Taken   ? u'o'
+                : mark == Mark::NotTaken   ? u'x'
+                : mark == Mark::Unreadable ? u'?'
+                                           : u'-';
         if (marks != u"---"_s)
             day += u' ' + marks;
         days << day;
@@ -92,6 +140,15 @@ QMap<QString, QString> named(const DoctorFigures &f)
 const QDate First(2024, 4, 1);
 const QDate Last(2024, 4, 28);
 
+// One row a day from the first day, each given by its columns.
+Rows daily(const QStringList &days)
+{
+    Rows rows;
+    for (qsizetype d = 0; d < days.size(); ++d)
+        rows << row(First.addDays(d).toString(u"yyyy/MM/dd"_s), days.at(d));
+    return rows;
+}
+
 } // namespace
 
 class TestDoctorFigures : public QObject
@@ -100,11 +157,15 @@ class TestDoctorFigures : public QObject
 private slots:
     void figures_data();
     void figures();
+    void verdicts_data();
+    void verdicts();
     void noPeriod_data();
     void noPeriod();
     void fiveDaysNeedNoNote();
     void summaryTableOfFourWeeks();
     void summaryNotes();
+    void weeks_data();
+    void weeks();
     void dateLabels_data();
     void dateLabels();
 };
@@ -126,74 +187,92 @@ void TestDoctorFigures::figures_data()
                        u"mpulse="_s, u"msysmax=121.0"_s, u"mreadings=1"_s};
     QTest::newRow("none: an empty record is no day")
         << Rows{row(u"2024/04/01"_s)} << false << QString()
-        << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0/0/0,0/0/0,0/0/0"_s,
+        << QStringList{u"mdays=0"_s, u"edays=0"_s, u"msys="_s, u"recorded=0"_s, u"medication=0/0/28,0/0/28,0/0/28"_s,
                        u"days="_s};
     QTest::newRow("only an evening") << Rows{row(u"2024/04/02"_s, u"KY2H=140 KY2L=90 KY2M=70"_s)} << false << QString()
                                      << QStringList{u"mdays=0"_s,  u"edays=1"_s, u"esys=140.0*"_s, u"ehigh=1"_s,
                                                     u"either=1"_s, u"mesys="_s,  u"days=04/02"_s};
     QTest::newRow("morning-evening average: the mean of the two means")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KY1H=120"_s), row(u"2024/04/02"_s, u"KA1H=131"_s)} << false << QString()
+        << Rows{row(u"2024/04/01"_s, u"KA1H=130 KA1L=80 KY1H=120 KY1L=70"_s),
+                row(u"2024/04/02"_s, u"KA1H=131 KA1L=80"_s)}
+        << false << QString()
         << QStringList{u"msys=130.5*"_s, u"esys=120.0*"_s, u"mesys=125.3"_s}; // (130.5 + 120) / 2 = 125.25
     QTest::newRow("halves away from zero after the means")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA2H=121"_s), row(u"2024/04/02"_s, u"KA1H=120"_s)} << false << QString()
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=70 KA2H=121 KA2L=70"_s),
+                row(u"2024/04/02"_s, u"KA1H=120 KA1L=70"_s)}
+        << false << QString()
         << QStringList{u"msys=120.3*"_s, u"msysmax=120.5"_s, u"msysmin=120.0"_s}; // (120.5 + 120) / 2 = 120.25
     QTest::newRow("sample row and non-numbers are left out")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=abc KA1L=80 KA2H=１２０ KA2L=12a KY1H=1e2"_s),
+        << Rows{row(u"2024/04/01"_s, u"KA1H=abc KA1L=80 KA2H=１２０ KA2L=12a KY1H=1e2 KY2H=130 KY2L=80"_s),
                 row(u"記入例"_s, u"KA1H=140 KA1L=80 FYA=○"_s)}
-        << false << QString() << QStringList{u"mdays=1"_s,   u"msys="_s,     u"mdia=80.0*"_s,
-                                             u"edays=0"_s,   u"leftout=4"_s, u"medication=0/0/1,0/0/1,0/0/1"_s,
-                                             u"recorded=1"_s};
+        << false << QString()
+        << QStringList{u"mdays=0"_s,
+                       u"msys="_s,
+                       u"mdia="_s,
+                       u"edays=1"_s,
+                       u"esys=130.0*"_s,
+                       u"leftout=4"_s,
+                       u"medication=0/0/28,0/0/28,0/0/28"_s,
+                       u"recorded=1"_s};
     QTest::newRow("implausible values are left out and counted")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=140138 KA1L=19 KA1M=300 KA2H=20 TG=9.9"_s),
+        << Rows{row(u"2024/04/01"_s, u"KA1H=140138 KA1L=19 KA2H=40 KA2L=20 KA2M=300 TG=9.9"_s),
                 row(u"2024/04/02"_s, u"KA1H=301 TG=10.0"_s), row(u"2024/04/03"_s, u"TG=300.0 KA1M=-60"_s)}
         << false << QString()
-        << QStringList{u"msys=20.0*"_s,
-                       u"mdia="_s,
+        << QStringList{u"msys=40.0*"_s,
+                       u"mdia=20.0*"_s,
                        u"mpulse=300.0*"_s,
                        u"mdays=1"_s,
                        u"leftout=5"_s,
                        u"weight=155.0*"_s,
-                       u"days=04/01"_s,
+                       u"days=04/01,04/02,04/03"_s,
                        u"leftoutlist=04/01 朝1回目 高 140138;04/01 朝1回目 低 19;04/01 体重 9.9;04/02 朝1回目 高 301;"
                        u"04/03 朝1回目 脈数 -60"_s};
     QTest::newRow("days outside the period are left out")
-        << Rows{row(u"2024/03/31"_s, u"KA1H=150"_s), row(u"2024/04/29"_s, u"KA1H=150"_s),
-                row(u"2024/4/3"_s, u"KA1H=130"_s)}
+        << Rows{row(u"2024/03/31"_s, u"KA1H=150 KA1L=90"_s), row(u"2024/04/29"_s, u"KA1H=150 KA1L=90"_s),
+                row(u"2024/4/3"_s, u"KA1H=130 KA1L=80"_s)}
         << false << QString() << QStringList{u"mdays=1"_s, u"msys=130.0*"_s};
     QTest::newRow("a day stored twice counts once, as first recorded, and is named")
-        << Rows{row(u"2024/04/05"_s, u"CNT=5 KA1H=130 FYA=○"_s), row(u"2024/04/05"_s, u"CNT=9 KA1H=150 FYA=○"_s),
-                row(u"2024/04/05"_s, u"CNT=12 KA1H=150"_s), row(u"2024/04/06"_s, u"CNT=6 KA1H=120"_s)}
+        << Rows{row(u"2024/04/05"_s, u"CNT=5 KA1H=130 KA1L=80 FYA=○"_s),
+                row(u"2024/04/05"_s, u"CNT=9 KA1H=150 KA1L=80 FYA=○"_s),
+                row(u"2024/04/05"_s, u"CNT=12 KA1H=150 KA1L=80"_s), row(u"2024/04/06"_s, u"CNT=6 KA1H=120 KA1L=80"_s)}
         << false << QString()
-        << QStringList{u"mdays=2"_s,    u"msys=125.0*"_s,           u"medication=1/0/1,0/0/2,0/0/2"_s,
+        << QStringList{u"mdays=2"_s,    u"msys=125.0*"_s,           u"medication=1/0/27,0/0/28,0/0/28"_s,
                        u"recorded=2"_s, u"repeated=04/05 5:9:12"_s, u"days=04/05 o--,04/06"_s};
     QTest::newRow("first day with a reading left out")
-        << Rows{row(u"2024/04/01"_s, u"FYA=○"_s), row(u"2024/04/02"_s, u"KA1H=170 KY1H=abc FYA=○"_s),
-                row(u"2024/04/03"_s, u"KA1H=120 FYA=○"_s)}
+        << Rows{row(u"2024/04/01"_s, u"FYA=○"_s), row(u"2024/04/02"_s, u"KA1H=170 KA1L=90 KY1H=abc FYA=○"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 KA1L=80 FYA=○"_s)}
         << true << QString() << QStringList{u"mdays=1"_s,    u"msys=120.0*"_s,
                                             u"mhigh=0"_s,    u"firstday=2024/04/02"_s,
-                                            u"leftout=0"_s,  u"medication=2/0/0,0/0/2,0/0/2"_s,
+                                            u"leftout=0"_s,  u"medication=3/0/25,0/0/28,0/0/28"_s,
                                             u"recorded=2"_s, u"days=04/01 o--,04/02* o--,04/03 o--"_s};
     QTest::newRow("first day kept when not asked")
-        << Rows{row(u"2024/04/02"_s, u"KA1H=170"_s), row(u"2024/04/03"_s, u"KA1H=120"_s)} << false << QString()
-        << QStringList{u"mdays=2"_s, u"msys=145.0*"_s, u"mhigh=1"_s, u"firstday="_s};
+        << Rows{row(u"2024/04/02"_s, u"KA1H=170 KA1L=90"_s), row(u"2024/04/03"_s, u"KA1H=120 KA1L=80"_s)} << false
+        << QString() << QStringList{u"mdays=2"_s, u"msys=145.0*"_s, u"mhigh=1"_s, u"firstday="_s};
     QTest::newRow("135 counts, 134 does not")
         << Rows{row(u"2024/04/01"_s, u"KA1H=135 KA1L=70"_s), row(u"2024/04/02"_s, u"KA1H=134 KA1L=84"_s),
-                row(u"2024/04/03"_s, u"KA1H=120 KA1L=85"_s), row(u"2024/04/04"_s, u"KY1H=134 KY2H=135"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 KA1L=85"_s),
+                row(u"2024/04/04"_s, u"KY1H=134 KY2H=135 KY1L=70 KY2L=70"_s),
                 row(u"2024/04/05"_s, u"KY1H=135 KY2H=136 KY1L=84 KY2L=85"_s)}
         << false << QString() << QStringList{u"mhigh=2"_s, u"ehigh=1"_s, u"either=3"_s}; // 134.5 is below, 135.5 above
     QTest::newRow("medication over the days recorded")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=120 FYA=○ FYH=○ FYY=×"_s),
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=80 FYA=○ FYH=○ FYY=×"_s),
                 row(u"2024/04/02"_s, u"FYA=× FYY=○"_s),
                 row(u"2024/04/03"_s, u"FYA=○ SJ2=○"_s),
                 row(u"2024/04/04"_s, u"TG=60.0"_s),
                 row(u"2024/04/05"_s),
                 row(u"2024/04/06"_s, u"FYA=？"_s)}
         << false << QString()
-        << QStringList{u"recorded=3"_s, u"medication=2/1/0,1/0/2,1/1/1"_s, u"symptoms=0,1,0"_s, u"weight=60.0*"_s,
-                       u"days=04/01 oox,04/02 x-o,04/03 o--"_s};
+        << QStringList{u"recorded=4"_s,
+                       u"medication=2/1/24,1/0/27,1/1/26"_s,
+                       u"unreadable=1,0,0"_s,
+                       u"symptoms=0,1,0"_s,
+                       u"weight=60.0*"_s,
+                       u"days=04/01 oox,04/02 x-o,04/03 o--,04/04,04/06 ?--"_s,
+                       u"reasons=04/06 服薬 朝 の記号 ？ は ○・× ではありません"_s};
     QTest::newRow("the target: at it counts, below it does not")
         << Rows{row(u"2024/04/01"_s, u"KA1H=125 KA1L=70"_s), row(u"2024/04/02"_s, u"KA1H=124 KA1L=74"_s),
-                row(u"2024/04/03"_s, u"KA1H=120 KA1L=75"_s), row(u"2024/04/04"_s, u"KY1H=124 KY2H=125 KY1L=70"_s),
+                row(u"2024/04/03"_s, u"KA1H=120 KA1L=75"_s),
+                row(u"2024/04/04"_s, u"KY1H=124 KY2H=125 KY1L=70 KY2L=70"_s),
                 row(u"2024/04/05"_s, u"KY1H=125 KY2H=126 KY1L=74 KY2L=75"_s)}
         << false << QString()
         << QStringList{u"mtarget=2"_s, u"etarget=1"_s, u"targeteither=3"_s, u"mhigh=0"_s, u"either=0"_s};
@@ -208,8 +287,8 @@ void TestDoctorFigures::figures_data()
         << false << QString() << QStringList{u"msys=133.7*"_s, u"esys=120.0*"_s, u"diffsys=13.7*"_s, u"diffdia=3.7*"_s,
                                              u"diffpulse="_s,  u"mreadings=3"_s, u"ereadings=1"_s};
     QTest::newRow("morning minus evening: an evening above the morning is negative")
-        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KY1H=125"_s)} << false << QString()
-        << QStringList{u"diffsys=-5.0*"_s, u"diffdia="_s};
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=70 KY1H=125 KY1L=75"_s)} << false << QString()
+        << QStringList{u"diffsys=-5.0*"_s, u"diffdia=-5.0*"_s};
     QTest::newRow("no evening: no difference, no morning note")
         << Rows{row(u"2024/04/01"_s, u"KA1H=150 KA1L=95"_s)} << false << QString()
         << QStringList{u"diffsys="_s, u"morninghigh=0"_s, u"mhigh=1"_s};
@@ -226,6 +305,82 @@ void TestDoctorFigures::figures_data()
     QTest::newRow("no morning note: the evening as high")
         << Rows{row(u"2024/04/01"_s, u"KA1H=150 KA1L=84 KY1H=120 KY1L=85"_s)} << false << QString()
         << QStringList{u"morninghigh=0"_s};
+
+    // A reading enters only as a pair a body can have: high above low by
+    // 10 to 150; a half alone, or beside a value left out, goes with it,
+    // and so does its pulse.
+    QTest::newRow("pairs no body has are left out whole")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=290 KA1L=22 KA1M=70 KA2H=130 KA2L=80"_s),
+                row(u"2024/04/02"_s, u"KY1H=82 KY1L=128 KY2H=120 KY2L=115"_s),
+                row(u"2024/04/03"_s, u"KA1H=13 KA1L=104"_s), row(u"2024/04/04"_s, u"KA1H=130 KY1L=80 KY1M=66"_s),
+                row(u"2024/04/05"_s, u"KY1H=100 KY1L=90 KY2H=200 KY2L=50"_s)}
+        << false << QString()
+        << QStringList{
+               u"mdays=1"_s,
+               u"msys=130.0*"_s,
+               u"mdia=80.0*"_s,
+               u"mpulse="_s,
+               u"mreadings=1"_s,
+               u"msysmax=130.0"_s,
+               u"mdiamin=80.0"_s,
+               u"edays=1"_s,
+               u"ereadings=2"_s,
+               u"esys=150.0*"_s, // the gaps of 10 and 150 are a body's: (100 + 200) / 2
+               u"edia=70.0*"_s,
+               u"ediamax=70.0"_s,
+               u"days=04/01,04/05"_s,
+               u"leftout=6"_s,
+               u"reasons=04/01 朝1回目 高 290 と 低 22 の差が 150 を超えています（朝1回目 脈数 70 も除きました）;"
+               u"04/02 夕1回目 低 128 が 高 82 以上です;04/02 夕2回目 高 120 と 低 115 の差が 10 未満です;"
+               u"04/03 朝1回目 高 の値 13 は 20〜300 の範囲外です（朝1回目 低 104 も除きました）;"
+               u"04/04 朝1回目 低 が未記入のため 朝1回目 高 130 を除きました;"
+               u"04/04 夕1回目 高 が未記入のため 夕1回目 低 80 を除きました（夕1回目 脈数 66 も除きました）"_s};
+    QTest::newRow("a pulse alone counts on its own range")
+        << Rows{row(u"2024/04/01"_s, u"KA1M=72 KA2M=310"_s)} << false << QString()
+        << QStringList{u"mpulse=72.0*"_s, u"mreadings=0"_s, u"leftout=1"_s, u"adequacy=0d 0r 0s jsh0 esh0"_s};
+
+    // A drug started on 4/4 after three days without: the days before it
+    // counted apart, the means before and from it, the last seven days
+    // and the weeks of a period longer than two.
+    QTest::newRow("the treatment's start, the last week and the weeks")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=150 KA1L=95"_s),
+                row(u"2024/04/02"_s, u"KA1H=150 KA1L=95 FYA=×"_s),
+                row(u"2024/04/03"_s, u"KA1H=150 KA1L=95"_s),
+                row(u"2024/04/04"_s, u"KA1H=140 KA1L=90 FYA=○"_s),
+                row(u"2024/04/05"_s, u"KA1H=130 KA1L=80 FYA=○"_s),
+                row(u"2024/04/24"_s, u"KA1H=120 KA1L=70 FYA=×"_s),
+                row(u"2024/04/27"_s, u"KA1H=124 KA1L=76 KA2H=126 KA2L=78 KY1H=118 KY1L=72 FYA=○"_s)}
+        << false << QString()
+        << QStringList{u"start=04/04"_s, u"beforestart=3"_s,
+                       // 28 days: 3 before, 3 ○, 1 ×, 21 blank.
+                       u"medication=3/1/21,0/0/25,0/0/25"_s, u"before=04/01-04/03 m3/3 150.0/95.0 e0/0 /"_s,
+                       // (140 + 130 + 120 + 125) / 4, (90 + 80 + 70 + 77) / 4
+                       u"from=04/04-04/28 m4/5 128.8/79.3 e1/1 118.0/72.0"_s,
+                       u"recent=04/22-04/28 m2/3 122.5/73.5 e1/1 118.0/72.0"_s,
+                       // (3 x 150 + 140 + 130) / 5, (3 x 95 + 90 + 80) / 5
+                       u"weeks=04/01-04/07 m5/5 144.0/91.0 e0/0 /;04/08-04/14 m0/0 / e0/0 /;"
+                       u"04/15-04/21 m0/0 / e0/0 /;04/22-04/28 m2/3 122.5/73.5 e1/1 118.0/72.0"_s,
+                       u"adequacy=7d 9r 7s jsh1 esh0"_s};
+    QTest::newRow("no start when the first ○ has no readings before it")
+        << Rows{row(u"2024/04/01"_s, u"FYA=×"_s), row(u"2024/04/02"_s, u"KA1H=140 KA1L=90 FYA=○"_s)} << false
+        << QString() << QStringList{u"start="_s, u"beforestart=0"_s, u"medication=1/1/26,0/0/28,0/0/28"_s};
+
+    // Mornings of 120, 130 and 140 (135 and 145): deviation
+    // sqrt((100 + 0 + 100) / 2) = 10, 7.69 % of 130; the evenings alike.
+    const QString evenings = u" KY1H=120 KY1L=80 KY2H=120 KY2L=80"_s;
+    QTest::newRow("spread, pulse pressure and enough readings")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=80 KA2H=120 KA2L=80"_s + evenings),
+                row(u"2024/04/02"_s, u"KA1H=130 KA1L=80 KA2H=130 KA2L=80"_s + evenings),
+                row(u"2024/04/03"_s, u"KA1H=135 KA1L=80 KA2H=145 KA2L=80"_s + evenings)}
+        << false << QString()
+        << QStringList{u"spread=10.00 7.69|0.00 0.00"_s, u"pp=50.0|40.0|45.0"_s, u"adequacy=3d 12r 0s jsh0 esh1"_s};
+    QTest::newRow("eleven readings are too few; one day has no spread")
+        << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=80 KA2H=120 KA2L=80"_s + evenings),
+                row(u"2024/04/02"_s, u"KA1H=130 KA1L=80 KA2H=130 KA2L=80"_s + evenings),
+                row(u"2024/04/03"_s, u"KA1H=135 KA1L=80 KA2H=145 KA2L=80 KY1H=120 KY1L=80"_s)}
+        << false << QString() << QStringList{u"adequacy=3d 11r 1s jsh0 esh0"_s};
+    QTest::newRow("one day has no spread") << Rows{row(u"2024/04/01"_s, u"KA1H=120 KA1L=80"_s)} << false << QString()
+                                           << QStringList{u"spread=|"_s, u"pp=40.0||"_s};
 }
 
 void TestDoctorFigures::figures()
@@ -244,6 +399,58 @@ void TestDoctorFigures::figures()
     }
 }
 
+void TestDoctorFigures::verdicts_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("conclusion"); // the first two notes
+    QTest::addColumn<bool>("morningBold"); // the morning systolic mean
+
+    const QString evening = u" KY1H=120 KY1L=70"_s;
+    QTest::newRow("both at or above")
+        << daily({u"KA1H=145 KA1L=91 KY1H=141 KY1L=89"_s, u"KA1H=146 KA1L=91 KY1H=141 KY1L=89"_s})
+        << QStringList{u"朝・夕とも平均が135/85以上です"_s, u"目標 125/75 未満: 朝 未達成 / 夕 未達成"_s} << true;
+    // Nine mornings of 135 and one of 134.5: 1349.5 / 10 = 134.95, printed
+    // 135.0, which is at the threshold.
+    QStringList nearly(9, u"KA1H=135 KA1L=80"_s + evening);
+    nearly << u"KA1H=134 KA1L=80 KA2H=135 KA2L=80"_s + evening;
+    QTest::newRow("a morning of 134.95 is printed 135.0 and reaches")
+        << daily(nearly)
+        << QStringList{u"早朝高血圧の疑い（朝の平均が135/85以上）"_s, u"目標 125/75 未満: 朝 未達成 / 夕 達成"_s}
+        << true;
+    QTest::newRow("the evening only, by the diastolic")
+        << daily({u"KA1H=120 KA1L=70 KY1H=130 KY1L=85"_s})
+        << QStringList{u"夕の平均が135/85以上です"_s, u"目標 125/75 未満: 朝 達成 / 夕 未達成"_s} << false;
+    QTest::newRow("neither") << daily({u"KA1H=124 KA1L=74"_s + evening})
+                             << QStringList{u"朝・夕とも平均は135/85未満です"_s,
+                                            u"目標 125/75 未満: 朝 達成 / 夕 達成"_s}
+                             << false;
+    QTest::newRow("mornings only") << daily({u"KA1H=150 KA1L=80"_s})
+                                   << QStringList{u"朝の平均が135/85以上です（夕の記録なし）"_s,
+                                                  u"目標 125/75 未満: 朝 未達成 / 夕 記録なし"_s}
+                                   << true;
+    QTest::newRow("evenings only, below")
+        << daily({u"KY1H=120 KY1L=70"_s})
+        << QStringList{u"夕の平均は135/85未満です（朝の記録なし）"_s, u"目標 125/75 未満: 朝 記録なし / 夕 達成"_s}
+        << false;
+    QTest::newRow("no readings: no conclusion")
+        << daily({u"FYA=○"_s})
+        << QStringList{u"測定 0日 0回: JSH（5日以上）不足、ESH（3日以上・12回以上、1機会2回）不足。"
+                       u"1回だけの機会 0回"_s}
+        << false;
+}
+
+// The conclusion and the target's line, each decided on the means as
+// printed, and the bold a mean at the limit carries.
+void TestDoctorFigures::verdicts()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, conclusion);
+    QFETCH(bool, morningBold);
+    const SummaryTable table = SummaryTable::of(DoctorFigures::compute(First, Last, false, rows));
+    QCOMPARE(table.notes.mid(0, conclusion.size()), conclusion);
+    QCOMPARE(table.isBold(1, 1), morningBold);
+}
+
 void TestDoctorFigures::noPeriod_data()
 {
     QTest::addColumn<QDate>("first");
@@ -259,7 +466,7 @@ void TestDoctorFigures::noPeriod()
     QFETCH(QDate, first);
     QFETCH(QDate, last);
     QFETCH(bool, hasPeriod);
-    const DoctorFigures f = DoctorFigures::compute(first, last, false, {row(u"2024/04/01"_s, u"KA1H=130"_s)});
+    const DoctorFigures f = DoctorFigures::compute(first, last, false, {row(u"2024/04/01"_s, u"KA1H=130 KA1L=80"_s)});
     QCOMPARE(f.hasPeriod, hasPeriod);
     QCOMPARE(f.days.size(), hasPeriod ? 1 : 0);
     const SummaryTable table = SummaryTable::of(f);
@@ -270,7 +477,8 @@ void TestDoctorFigures::fiveDaysNeedNoNote()
 {
     Rows rows;
     for (int day = 1; day <= 5; ++day)
-        rows << row(QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0')), u"KA1H=130 KY1H=125"_s);
+        rows << row(QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0')),
+                    u"KA1H=130 KA1L=80 KY1H=125 KY1L=75"_s);
     DoctorFigures f = DoctorFigures::compute(First, Last, false, rows);
     QCOMPARE(f.occasions[Morning].means[Systolic].days, 5);
     QVERIFY(!f.occasions[Morning].means[Systolic].fewDays());
@@ -312,22 +520,48 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
         {u"目標 125/75 以上の日数"_s, u"28日"_s, u"28日"_s, u"朝または夕 28日"_s},
         {u"135/85 以上の日数"_s, u"14日"_s, u"0日"_s, u"朝または夕 14日"_s},
         {u"体重 平均"_s, u"60.5"_s, QString(), QString()},
-        {u"服薬 朝"_s, u"○ 25日 / × 3日 / 未記入 0日"_s},
+        {u"服薬 朝"_s, u"○ 25日 / × 3日 / 未記入 0日（期間 28日）"_s},
         {u"服薬 昼"_s, u"記録なし"_s},
         {u"服薬 夜"_s, u"記録なし"_s},
         {u"足がむくんだ"_s, u"0日"_s, QString(), QString()},
         {u"息苦しさが悪化した"_s, u"0日"_s, QString(), QString()},
         {u"脈が急に速く(遅く)なった"_s, u"0日"_s, QString(), QString()},
+        // 134.0 - 83.0, 120.0 - 76.0, 127.0 - 79.5.
+        {u"脈圧 平均"_s, u"51.0"_s, u"44.0"_s, u"47.5"_s},
+        // Mornings 138 and 130, fourteen each: squares 28 x 16 over 27
+        // days, sqrt(16.593) = 4.073, 3.04 % of 134.
+        {u"収縮期 標準偏差（変動係数）"_s, u"4.1（3.0%）"_s, u"0.0（0.0%）"_s, QString()},
+        // 4/22 to 4/28: three odd days (138/85), four even (130/81):
+        // 934 / 7 = 133.43, 579 / 7 = 82.71.
+        {u"直近7日 4/22〜4/28 平均"_s, u"133.4/82.7"_s, u"120.0/76.0"_s, QString()},
+        {u"直近7日 4/22〜4/28 日数と回数"_s, u"7日 14回"_s, u"7日 7回"_s, QString()},
     };
     QCOMPARE(table.rows, expected);
-    QCOMPARE(table.notes,
-             (QStringList{u"計算から除いた値 1 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）"_s,
-                          u"  2024/04/10 夕2回目 高「140138」"_s}));
+    QCOMPARE(
+        table.notes,
+        (QStringList{u"朝・夕とも平均は135/85未満です"_s, u"目標 125/75 未満: 朝 未達成 / 夕 未達成"_s,
+                     u"測定 28日 84回: JSH（5日以上）満たす、ESH（3日以上・12回以上、1機会2回）満たす。"
+                     u"1回だけの機会 28回"_s,
+                     u"計算から除いた値 1 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）"_s,
+                     u"  2024/04/10 夕2回目 高 の値 140138 は 20〜300 の範囲外です"_s}));
+    // The means at or above the target 125/75: the morning's, the
+    // evening's 76.0 and the combined, and the last week's.
+    using Cell = std::pair<qsizetype, qsizetype>;
+    QCOMPARE(table.bold, (QList<Cell>{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {19, 1}, {19, 2}}));
+    QCOMPARE(table.boldNotes, 2);
+    // Weeks from 4/1: four odd days (138/85) and three even (130/81) in
+    // the first and third, 942 / 7 and 583 / 7; the other way round in the
+    // second and fourth, 934 / 7 and 579 / 7.
+    QCOMPARE(table.weeks,
+             (QList<QStringList>{{u"4/1〜4/7"_s, u"134.6/83.3"_s, u"120.0/76.0"_s},
+                                 {u"4/8〜4/14"_s, u"133.4/82.7"_s, u"120.0/76.0"_s},
+                                 {u"4/15〜4/21"_s, u"134.6/83.3"_s, u"120.0/76.0"_s},
+                                 {u"4/22〜4/28"_s, u"133.4/82.7"_s, u"120.0/76.0"_s}}));
 }
 
-// The notes a doctor reads under the table: the morning note, the values
-// left out (ten, then how many more), a date stored twice and the first
-// day left out.
+// The notes a doctor reads under the table: the verdict, the target, the
+// readings against the guidelines, the values left out (six, then how
+// many more), a date stored twice and the first day left out.
 void TestDoctorFigures::summaryNotes()
 {
     Rows rows{row(u"2024/04/01"_s, u"CNT=3 KA1H=150 KA1L=70 KY1H=120 KY1L=70"_s),
@@ -336,14 +570,38 @@ void TestDoctorFigures::summaryNotes()
     for (int day = 3; day <= 14; ++day)
         rows << row(QStringLiteral("2024/04/%1").arg(day, 2, 10, QLatin1Char('0')), u"KA1H=150 KA1L=x"_s);
     const SummaryTable table = SummaryTable::of(DoctorFigures::compute(First, Last, true, rows));
-    QCOMPARE(table.notes.first(), u"早朝高血圧の疑い（朝の平均が135/85以上）"_s);
-    QVERIFY(table.notes.at(1).startsWith(u"計算から除いた値 12 件"_s));
-    QCOMPARE(table.notes.at(2),
-             u"  2024/04/03 朝1回目 低「x」、2024/04/04 朝1回目 低「x」、2024/04/05 朝1回目 低「x」"_s);
-    QCOMPARE(table.notes.at(5), u"  2024/04/12 朝1回目 低「x」、ほか 2 件"_s);
-    QCOMPARE(table.notes.at(6), u"2024/04/02 は 2 件記録されています: 記録番号 4 を使い、20 は除きました"_s);
-    QCOMPARE(table.notes.at(7), u"初日 2024/04/01 は表とグラフに示し（＊）、平均と日数には含めていません"_s);
-    QCOMPARE(table.rows.last(), (QStringList{u"除いた初日"_s, u"2024/04/01（平均と日数に含めない）"_s}));
+    QCOMPARE(table.notes.mid(0, 3),
+             (QStringList{u"早朝高血圧の疑い（朝の平均が135/85以上）"_s, u"目標 125/75 未満: 朝 未達成 / 夕 未達成"_s,
+                          u"測定 1日 2回: JSH（5日以上）不足、ESH（3日以上・12回以上、1機会2回）不足。"
+                          u"1回だけの機会 2回"_s}));
+    QVERIFY(table.notes.at(3).startsWith(u"計算から除いた値 12 件"_s));
+    QCOMPARE(table.notes.at(4),
+             u"  2024/04/03 朝1回目 低 の値 x は数値ではありません（朝1回目 高 150 も除きました）"_s);
+    QCOMPARE(table.notes.at(9),
+             u"  2024/04/08 朝1回目 低 の値 x は数値ではありません（朝1回目 高 150 も除きました）"_s);
+    QCOMPARE(table.notes.at(10), u"  ほか 6 件"_s);
+    QCOMPARE(table.notes.at(11), u"2024/04/02 は 2 件記録されています: 記録番号 4 を使い、20 は除きました"_s);
+    QCOMPARE(table.notes.at(12), u"初日 2024/04/01 は表とグラフに示し（＊）、平均と日数には含めていません"_s);
+    QVERIFY(table.rows.contains(QStringList{u"除いた初日"_s, u"2024/04/01（平均と日数に含めない）"_s}));
+}
+
+void TestDoctorFigures::weeks_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("weeks"); // first-last
+    QTest::newRow("two weeks: none") << 14 << QStringList();
+    QTest::newRow("fifteen days: the last week one day")
+        << 15 << QStringList{u"04/01-04/07"_s, u"04/08-04/14"_s, u"04/15-04/15"_s};
+}
+
+void TestDoctorFigures::weeks()
+{
+    QFETCH(int, days);
+    QFETCH(QStringList, weeks);
+    QStringList got;
+    for (const StretchFigures &week : DoctorFigures::compute(First, First.addDays(days - 1), false, {}).weeks)
+        got << week.first.toString(u"MM/dd"_s) + u'-' + week.last.toString(u"MM/dd"_s);
+    QCOMPARE(got, weeks);
 }
 
 void TestDoctorFigures::dateLabels_data()

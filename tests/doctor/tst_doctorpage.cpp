@@ -147,6 +147,9 @@ private slots:
     void unreadableSettingsFallBack();
     void pageFitsWithFewDays();
     void accessKeyPrintsOnlyOnItsPage();
+    void dateLabelsNeverOverlap_data();
+    void dateLabelsNeverOverlap();
+    void firstDayStarredAndStartMarked();
 };
 
 void TestDoctorPage::fourWeeksShowTheHandFigures()
@@ -168,11 +171,19 @@ void TestDoctorPage::fourWeeksShowTheHandFigures()
              (QStringList{u"収縮期 日平均の最高/最低"_s, u"138.0 / 130.0"_s, u"120.0 / 120.0"_s, QString()}));
     QCOMPARE(tableRow(h, 8), (QStringList{u"目標 125/75 以上の日数"_s, u"28日"_s, u"28日"_s, u"朝または夕 28日"_s}));
     QCOMPARE(tableRow(h, 9), (QStringList{u"135/85 以上の日数"_s, u"14日"_s, u"0日"_s, u"朝または夕 14日"_s}));
-    QCOMPARE(tableRow(h, 11).mid(0, 2), (QStringList{u"服薬 朝"_s, u"○ 28日 / × 0日 / 未記入 0日"_s}));
+    QCOMPARE(tableRow(h, 11).mid(0, 2), (QStringList{u"服薬 朝"_s, u"○ 28日 / × 0日 / 未記入 0日（期間 28日）"_s}));
     QCOMPARE(tableRow(h, 12).mid(0, 2), (QStringList{u"服薬 昼"_s, u"記録なし"_s}));
     // A text across the value columns is one cell.
     QCOMPARE(qobject_cast<QTableWidget *>(h.widget("pd2sumV"))->columnSpan(11, 1), 3);
-    QCOMPARE(h.text("pd2oorL"), u"計算から除いた値 0 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）"_s);
+    QCOMPARE(h.text("pd2oorL"),
+             u"朝・夕とも平均は135/85未満です\n目標 125/75 未満: 朝 未達成 / 夕 未達成\n"
+             u"測定 28日 84回: JSH（5日以上）満たす、ESH（3日以上・12回以上、1機会2回）満たす。1回だけの機会 28回\n"
+             u"計算から除いた値 0 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）"_s);
+    // The means at or above the target are bold, the others not.
+    auto *summary = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
+    QVERIFY(summary->item(1, 1)->font().bold()); // 134.0
+    QVERIFY(!summary->item(1, 2)->font().bold()); // 120.0
+    QVERIFY(summary->item(2, 2)->font().bold()); // 76.0
     QCOMPARE(h.text("pd1nmE"), QString());
     QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
     QCOMPARE(h.label("pd1setL")->text(), u"記録ファイルに設定がまだなく、既定値です"_s);
@@ -277,9 +288,7 @@ void TestDoctorPage::firstDayAndPulseBoxes()
     // The first day (138/85) is left out: 13 high mornings of 27.
     QCOMPARE(tableRow(h, 0).at(1), u"27日 54回"_s);
     QCOMPARE(tableRow(h, 9).at(1), u"13日"_s);
-    auto *table = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
-    QCOMPARE(tableRow(h, table->rowCount() - 1).mid(0, 2),
-             (QStringList{u"除いた初日"_s, u"2024/04/13（平均と日数に含めない）"_s}));
+    QCOMPARE(tableRow(h, 17).mid(0, 2), (QStringList{u"除いた初日"_s, u"2024/04/13（平均と日数に含めない）"_s}));
     QVERIFY(h.text("pd2oorL").endsWith(u"初日 2024/04/13 は表とグラフに示し（＊）、平均と日数には含めていません"_s));
     // Still on the chart, apart from the lines.
     QCOMPARE(points(h, u"朝 収縮期"_s).first(), QPointF(1, 130));
@@ -315,10 +324,11 @@ void TestDoctorPage::gapsAreNotZeros()
     QCOMPARE(runs, 2);
     QCOMPARE(points(h, u"朝 収縮期"_s), (QList<QPointF>{{18, 130}, {19, 132}, {27, 128}}));
     QCOMPARE(legend(h).count(u"朝 収縮期"_s), 1);
-    QCOMPARE(h.text("pd2oorL"),
-             u"計算から除いた値 1 件（数値でないか範囲外: 血圧・脈拍 20〜300、体重 10〜300）\n"
-             u"  2024/05/04 朝1回目 高「140138」"_s);
-    QCOMPARE(tableRow(h, 0).at(1), u"4日 4回"_s);
+    // The low value beside 140138 goes with it: 5/4 has no morning.
+    QVERIFY(h.text("pd2oorL").endsWith(
+        u"計算から除いた値 1 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）\n"
+        u"  2024/05/04 朝1回目 高 の値 140138 は 20〜300 の範囲外です（朝1回目 低 84 も除きました）"_s));
+    QCOMPARE(tableRow(h, 0).at(1), u"3日 3回"_s);
 }
 
 // The summary printed from the page through its preview, saved as a PDF,
@@ -379,21 +389,23 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
          {u"家庭血圧のまとめ"_s, u"期間 2024/04/13 "_s, u" 2024/05/10（28日間）"_s, u"印刷日 2024/05/10"_s,
           u"計算から除いた値 0 件"_s, u"1 / 1"_s, u"mmHg"_s,
           u"診断の基準: 家庭血圧 135/85 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）"_s,
-          u"降圧目標: 125/75 mmHg 未満（この記録の設定。目標は医師の指示による）"_s}) {
+          u"降圧目標: 125/75 mmHg 未満（既定値。目標は医師の指示による）"_s,
+          u"平均: 朝・夕それぞれ、各日の測定の平均（1回の日はその値）を日数で平均（同学会の定義）"_s,
+          u"朝・夕とも平均は135/85未満です"_s, u"目標 125/75 未満: 朝 未達成 / 夕 未達成"_s}) {
         QVERIFY2(printed.contains(expected), qPrintable(expected));
     }
-    QVERIFY(!printed.contains(u"氏名"_s));
+    QVERIFY(printed.contains(u"氏名 未設定"_s));
     QCOMPARE(printedLine(printed, u"収縮期 平均"_s), u"収縮期 平均 134.0 120.0 127.0"_s);
     QCOMPARE(printedLine(printed, u"朝−夕"_s), u"朝−夕（平均の差） 収縮期 +14.0 / 拡張期 +7.0"_s);
     QCOMPARE(printedLine(printed, u"収縮期 日平均の最高/最低"_s),
              u"収縮期 日平均の最高/最低 138.0 / 130.0 120.0 / 120.0"_s);
     QCOMPARE(printedLine(printed, u"目標 125/75 以上の日数"_s), u"目標 125/75 以上の日数 28日 28日 朝または夕 28日"_s);
     QCOMPARE(printedLine(printed, u"135/85 以上の日数"_s), u"135/85 以上の日数 14日 0日 朝または夕 14日"_s);
-    QCOMPARE(printedLine(printed, u"服薬 朝"_s), u"服薬 朝 ○ 28日 / × 0日 / 未記入 0日"_s);
+    QCOMPARE(printedLine(printed, u"服薬 朝"_s), u"服薬 朝 ○ 28日 / × 0日 / 未記入 0日（期間 28日）"_s);
     QCOMPARE(printedLine(printed, u"服薬 昼"_s), u"服薬 昼 記録なし"_s);
     // The table of days, in two blocks side by side, each day with its marks.
     QCOMPARE(printedLine(printed, u"2024/4/13 138.0"_s),
-             u"2024/4/13 138.0 85.0 120.0 76.0 66.0 ○ 5/1 138.0 85.0 120.0 76.0 66.0 ○"_s);
+             u"2024/4/13 138.0 85.0 120.0 76.0 66.0 ○ 4/29 138.0 85.0 120.0 76.0 66.0 ○"_s);
     QCOMPARE(printedLine(printed, u"4/28 "_s), u"4/28 130.0 81.0 120.0 76.0 66.0 ○"_s);
     QCOMPARE(h.storedRows(), fourWeeks());
 }
@@ -586,6 +598,72 @@ void TestDoctorPage::accessKeyPrintsOnlyOnItsPage()
     QTest::keyClick(&h.window(), Qt::Key_M, Qt::AltModifier);
     QTRY_COMPARE_WITH_TIMEOUT(h.modals().texts(), (QStringList{u"ReportPreview"_s, u"QPrintDialog"_s}),
                               Waits::Deadline);
+}
+
+void TestDoctorPage::dateLabelsNeverOverlap_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("four weeks") << u"2024/4/13"_s;
+    QTest::newRow("eight weeks, two years in the labels") << u"2023/12/1"_s;
+    QTest::newRow("a year") << u"2023/5/11"_s;
+}
+
+// The chart's date labels, as wide as the chart's font draws them, each
+// centred on its day, keep apart.
+void TestDoctorPage::dateLabelsNeverOverlap()
+{
+    QFETCH(QString, start);
+    WindowHarness h(Today);
+    h.seed(fourWeeks());
+    h.start();
+    showDoctorPage(h);
+    h.type("pd1dt1E", start);
+    h.key("pd1dt1E", Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCategoryAxis *dates = nullptr;
+    for (QAbstractAxis *axis : chart(h)->axes(Qt::Horizontal))
+        dates = qobject_cast<QCategoryAxis *>(axis) ? qobject_cast<QCategoryAxis *>(axis) : dates;
+    QVERIFY(dates);
+    const QStringList labels = dates->categoriesLabels();
+    QVERIFY(labels.size() >= 2);
+    const QRectF plot = chart(h)->plotArea();
+    QVERIFY(plot.width() > 0);
+    const QFontMetricsF metrics(dates->labelsFont());
+    auto centre = [&](const QString &label) {
+        return plot.left() + (dates->endValue(label) - dates->min()) / (dates->max() - dates->min()) * plot.width();
+    };
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        const qreal room = centre(labels.at(i)) - centre(labels.at(i - 1));
+        const qreal needed =
+            (metrics.horizontalAdvance(labels.at(i)) + metrics.horizontalAdvance(labels.at(i - 1))) / 2;
+        QVERIFY2(
+            room > needed,
+            qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(labels.at(i - 1), labels.at(i)).arg(room).arg(needed)));
+    }
+}
+
+// The first day left out carries its ＊ on paper, whole; a drug started
+// within the period is a named line on the chart.
+void TestDoctorPage::firstDayStarredAndStartMarked()
+{
+    WindowHarness h(Today);
+    QStringList rows = fourWeeks();
+    for (int i = 2; i < 2 + 5; ++i)
+        rows[i].replace(u"○"_s, QString());
+    h.seed(rows);
+    h.start();
+    showDoctorPage(h);
+    h.focus("pd1skC");
+    h.keyToFocused(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(legend(h).contains(u"服薬開始 4/18"_s));
+    const QList<QPointF> start = points(h, u"服薬開始 4/18"_s);
+    QCOMPARE(start.size(), 2);
+    QCOMPARE(start.at(0).x(), 4.5);
+    const QString printed = printSummary(h);
+    QVERIFY2(printed.contains(u"2024/4/13＊"_s), qPrintable(printed));
+    QVERIFY(printed.contains(u"服薬開始 4/18"_s));
+    QCOMPARE(printedLine(printed, u"服薬 朝"_s), u"服薬 朝 ○ 23日 / × 0日 / 未記入 0日 / 開始前 5日（期間 28日）"_s);
 }
 
 QTEST_MAIN(TestDoctorPage)

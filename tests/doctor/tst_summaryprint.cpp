@@ -38,6 +38,27 @@ QStringList texts(const report::PreparedPage &page)
 
 const QDate Printed(2025, 1, 20);
 
+// The points of the chart's line by its name (a kind, a reference line).
+QList<QPointF> namedLine(const report::PreparedReport &built, const QString &name)
+{
+    const report::PreparedPage &page = built.pages.first();
+    for (const report::Item &item : page.items) {
+        if (item.kind == report::ItemKind::Polyline && built.nameOf(item) == name)
+            return QList<QPointF>(page.pointsOf(item), page.pointsOf(item) + item.count);
+    }
+    return {};
+}
+
+// The box of the first text item that reads so.
+QRectF textBox(const report::PreparedPage &page, const QString &text)
+{
+    for (const report::Item &item : page.items) {
+        if (item.kind == report::ItemKind::Text && page.textOf(item) == text)
+            return item.rect();
+    }
+    return QRectF();
+}
+
 } // namespace
 
 class TestSummaryPrint : public QObject
@@ -49,6 +70,10 @@ private slots:
     void valuesAtTheThresholdAreBold();
     void noPeriodIsOnePageWithoutChart();
     void nameTargetAndMarks();
+    void chartGeometry();
+    void nameAndTargetAsSet_data();
+    void nameAndTargetAsSet();
+    void treatmentStartOnTheChart();
 };
 
 void TestSummaryPrint::pagesFollowTheTableOfDays_data()
@@ -141,7 +166,7 @@ void TestSummaryPrint::nameTargetAndMarks()
     const QDate first(2024, 4, 1);
     const QList<QStringList> rows = {
         row(first, u"KA1H=150 KA1L=90 FYA=○"_s),
-        row(first.addDays(1), u"KA1H=131 KA1L=79 KY1H=120 KY1L=70 FYA=○ FYY=×"_s),
+        row(first.addDays(1), u"KA1H=131 KA1L=79 KY1H=120 KY1L=70 TG=61.5 FYA=○ FYY=×"_s),
         row(first.addDays(2), u"FYA=×"_s),
     };
     const DoctorFigures figures = DoctorFigures::compute(first, first.addDays(6), true, rows, HomeTarget{130, 80});
@@ -154,16 +179,99 @@ void TestSummaryPrint::nameTargetAndMarks()
           u"降圧目標: 130/80 mmHg 未満（この記録の設定。目標は医師の指示による）"_s}) {
         QVERIFY2(t.contains(expected), qPrintable(expected));
     }
-    // The table of days: the titles of the marks, then each day's marks
-    // after its values, in the order drawn.
-    for (const QString &title : {u"薬朝"_s, u"薬昼"_s, u"薬夕"_s})
-        QVERIFY2(t.contains(title), qPrintable(title));
+    // The table of days: the titles, the marks named as on the entry page
+    // (服薬 over 朝 昼 夜), then each day's values, weight and marks, in
+    // the order drawn.
+    const qsizetype titles = t.indexOf(u"日付"_s);
+    QCOMPARE(t.mid(titles, 12),
+             (QStringList{u"日付"_s, u"朝 高"_s, u"朝 低"_s, u"朝 脈"_s, u"夕 高"_s, u"夕 低"_s, u"夕 脈"_s, u"体重"_s,
+                          u"服薬"_s, u"朝"_s, u"昼"_s, u"夜"_s}));
     const qsizetype second = t.lastIndexOf(u"4/2"_s); // after the chart's date labels
     QVERIFY(second > 0);
-    QCOMPARE(t.mid(second, 10),
-             (QStringList{u"4/2"_s, u"131.0"_s, u"79.0"_s, QString(), u"120.0"_s, u"70.0"_s, QString(), u"○"_s, u"×"_s,
-                          u"4/3"_s}));
-    QCOMPARE(t.mid(t.lastIndexOf(u"4/3"_s), 8).last(), u"×"_s);
+    QCOMPARE(t.mid(second, 11),
+             (QStringList{u"4/2"_s, u"131.0"_s, u"79.0"_s, QString(), u"120.0"_s, u"70.0"_s, QString(), u"61.5"_s,
+                          u"○"_s, u"×"_s, u"4/3"_s}));
+    QCOMPARE(t.mid(t.lastIndexOf(u"4/3"_s), 9).last(), u"×"_s);
+}
+
+// Higher values are drawn higher, later days further right: three
+// mornings rising 120/80, 140/90, 160/100 against the 135 and 85 lines.
+void TestSummaryPrint::chartGeometry()
+{
+    const QDate first(2024, 4, 1);
+    const QList<QStringList> rows = {row(first, u"120"_s, u"80"_s), row(first.addDays(1), u"140"_s, u"90"_s),
+                                     row(first.addDays(2), u"160"_s, u"100"_s)};
+    const report::PreparedReport built =
+        SummaryPrint::build(DoctorFigures::compute(first, first.addDays(2), false, rows), false, Printed);
+    const QList<QPointF> systolic = namedLine(built, u"朝 収縮期"_s);
+    const QList<QPointF> diastolic = namedLine(built, u"朝 拡張期"_s);
+    QCOMPARE(systolic.size(), 3);
+    QCOMPARE(diastolic.size(), 3);
+    for (int d = 1; d < 3; ++d) {
+        QVERIFY(systolic.at(d).x() > systolic.at(d - 1).x());
+        QVERIFY(systolic.at(d).y() < systolic.at(d - 1).y());
+        QVERIFY(diastolic.at(d).y() < diastolic.at(d - 1).y());
+        QCOMPARE(diastolic.at(d).x(), systolic.at(d).x());
+    }
+    // Each value on its side of the threshold, the systolic above the
+    // diastolic of the same day.
+    const qreal at135 = namedLine(built, u"基準135"_s).value(0).y();
+    const qreal at85 = namedLine(built, u"基準85"_s).value(0).y();
+    QVERIFY(systolic.at(0).y() > at135 && at135 > systolic.at(1).y());
+    QVERIFY(diastolic.at(0).y() > at85 && at85 > diastolic.at(1).y());
+    QVERIFY(systolic.at(0).y() < diastolic.at(0).y());
+    // The scale's numbers and the dates in the same order.
+    const report::PreparedPage &page = built.pages.first();
+    QVERIFY(textBox(page, u"160"_s).center().y() < textBox(page, u"140"_s).center().y());
+    QVERIFY(textBox(page, u"2024/4/1"_s).center().x() < textBox(page, u"4/2"_s).center().x());
+    QVERIFY(textBox(page, u"4/2"_s).center().x() < textBox(page, u"4/3"_s).center().x());
+}
+
+void TestSummaryPrint::nameAndTargetAsSet_data()
+{
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<bool>("defaultTarget");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("nothing set") << QString() << true
+                                 << QStringList{u"氏名 未設定"_s,
+                                                u"降圧目標: 125/75 mmHg 未満（既定値。目標は医師の指示による）"_s};
+    QTest::newRow("both set") << u"山田 花子"_s << false
+                              << QStringList{u"氏名 山田 花子"_s,
+                                             u"降圧目標: 125/75 mmHg 未満（この記録の設定。目標は医師の指示による）"_s};
+}
+
+void TestSummaryPrint::nameAndTargetAsSet()
+{
+    QFETCH(QString, patient);
+    QFETCH(bool, defaultTarget);
+    QFETCH(QStringList, texts);
+    const QDate first(2024, 4, 1);
+    const report::PreparedReport built =
+        SummaryPrint::build(DoctorFigures::compute(first, first, false, {row(first, u"130"_s, u"80"_s)}), false,
+                            Printed, patient, defaultTarget);
+    const QStringList t = ::texts(built.pages.first());
+    for (const QString &expected : texts)
+        QVERIFY2(t.contains(expected), qPrintable(expected));
+}
+
+// A drug started on the third day: a line between the second and third
+// day's points, with its date; the means before and from it in the table.
+void TestSummaryPrint::treatmentStartOnTheChart()
+{
+    const QDate first(2024, 4, 1);
+    const QList<QStringList> rows = {row(first, u"KA1H=150 KA1L=90"_s), row(first.addDays(1), u"KA1H=148 KA1L=90"_s),
+                                     row(first.addDays(2), u"KA1H=140 KA1L=86 FYA=○"_s)};
+    const report::PreparedReport built =
+        SummaryPrint::build(DoctorFigures::compute(first, first.addDays(2), false, rows), false, Printed);
+    const QList<QPointF> systolic = namedLine(built, u"朝 収縮期"_s);
+    const QList<QPointF> start = namedLine(built, u"服薬開始"_s);
+    QCOMPARE(start.size(), 2);
+    QCOMPARE(start.at(0).x(), start.at(1).x());
+    QVERIFY(systolic.at(1).x() < start.at(0).x() && start.at(0).x() < systolic.at(2).x());
+    const QStringList t = texts(built.pages.first());
+    for (const QString &expected : {u"服薬開始 4/3"_s, u"服薬開始前 〜4/2 平均"_s, u"149.0/90.0"_s,
+                                    u"服薬開始から 4/3〜 平均"_s, u"140.0/86.0"_s})
+        QVERIFY2(t.contains(expected), qPrintable(expected));
 }
 
 QTEST_GUILESS_MAIN(TestSummaryPrint)
