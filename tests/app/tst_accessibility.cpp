@@ -59,7 +59,7 @@ void TestAccessibility::everyControlIsNamed()
 
     // The entry page's fields as the page names them, each with its hint.
     const QString number = QStringLiteral("↑↓キーで数字が変わります");
-    const QString mark = QStringLiteral("↑↓キーで表示が変わります");
+    const QString mark = QStringLiteral("↑↓キーで○と×が変わります");
     const QList<std::tuple<const char *, QString, QString>> fields = {
         {"p01dtE", QStringLiteral("日付"), QStringLiteral("↑↓キーで日付が変わります")},
         {"p201ka1hE", QStringLiteral("朝1回目 高"), number},
@@ -78,9 +78,9 @@ void TestAccessibility::everyControlIsNamed()
         {"p214sch01E", QStringLiteral("足がむくんだ"), mark},
         {"p215sch02E", QStringLiteral("息苦しさが悪化した"), mark},
         {"p216sch03E", QStringLiteral("脈が急に速く(遅く)なった"), mark},
-        {"p217fycAE", QStringLiteral("服薬 朝"), number},
-        {"p218fycHE", QStringLiteral("服薬 昼"), number},
-        {"p219fycYE", QStringLiteral("服薬 夜"), number},
+        {"p217fycAE", QStringLiteral("服薬 朝"), mark},
+        {"p218fycHE", QStringLiteral("服薬 昼"), mark},
+        {"p219fycYE", QStringLiteral("服薬 夜"), mark},
         {"p220memE", QStringLiteral("メモ"), QStringLiteral("↑↓キーで前回のメモをコピーします")},
     };
     for (const auto &[control, name, hint] : fields) {

@@ -143,11 +143,13 @@ void TestTypedInput::typedDates_data()
                                        << "2024/05/07"
                                        << "新規"
                                        << "p201ka1hE";
+    // The stored day's morning high and low are filled: the keys go to its
+    // first empty reading.
     QTest::newRow("kanji date of a stored day") << "2024年5月10日"
                                                 << ""
                                                 << "2024/05/10"
                                                 << "修正"
-                                                << "p201ka1hE";
+                                                << "p203ka1mE";
     QTest::newRow("tomorrow") << "2024/5/11" << future.arg(QStringLiteral("2024/05/11")) << "2024/5/11"
                               << "修正"
                               << "p01dtE";
