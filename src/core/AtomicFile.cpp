@@ -16,8 +16,9 @@ namespace {
 constexpr int TemporaryTailLength = 7; // ".XXXXXX"
 } // namespace
 
-AtomicFile::AtomicFile(const QString &path)
-    : m_path(path)
+AtomicFile::AtomicFile(const QString &path, Mode mode)
+    : m_path(path),
+      m_keep(mode)
 {
 }
 
@@ -43,7 +44,8 @@ void AtomicFile::open()
     refuseOddKind();
     struct stat st = {};
     const QByteArray name = QFile::encodeName(m_path);
-    m_mode = ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0;
+    const bool keep = m_keep == Mode::KeepExisting && ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    m_mode = keep ? (st.st_mode & 07777) : 0;
     // mkostemp makes the file 0600 and never opens what is already there.
     QByteArray pattern = name + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);

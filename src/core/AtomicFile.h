@@ -13,11 +13,13 @@
 // planted in the file's place is swapped for the new file, and the link's
 // target stays untouched. A folder, FIFO or device in the place is refused
 // before anything is written. A new file (or one replacing a link) is the
-// user's alone; a plain file that was there keeps its mode.
+// user's alone; a plain file that was there keeps its mode, unless the file
+// is private whatever it was.
 class AtomicFile
 {
 public:
-    explicit AtomicFile(const QString &path);
+    enum class Mode { KeepExisting, Private };
+    explicit AtomicFile(const QString &path, Mode mode = Mode::KeepExisting);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -41,5 +43,6 @@ private:
     QString m_path;
     QString m_temporary;
     QFile m_file;
+    Mode m_keep;
     mode_t m_mode = 0;
 };

@@ -109,7 +109,9 @@ void PdfFolder::remember(const QString &file)
             settings.lines.insert(settings.sectionAt + 1, line);
         else
             settings.lines << Section << line;
-        AtomicFile out(settingsPath());
+        // The folder names where the records went: the user's alone, as
+        // every file beside the log is.
+        AtomicFile out(settingsPath(), AtomicFile::Mode::Private);
         out.open();
         // A failed write leaves the device's error, which the commit reports.
         out.device().write(settings.lines.join('\n') + '\n');

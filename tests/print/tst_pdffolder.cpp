@@ -49,12 +49,17 @@ void TestPdfFolder::cleanup()
     m_dir.reset();
 }
 
-// A folder name with a space and Japanese survives the file; a new file is
-// the user's alone.
+// A folder name with a space and Japanese survives the file; the file is
+// the user's alone, even one an older program left readable to all.
 void TestPdfFolder::remembersTheLastFolder()
 {
     const QString folder = m_dir->file(QStringLiteral("書類 2024"));
     QVERIFY(QDir().mkpath(folder));
+    {
+        QFile old(m_settings);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.setPermissions(old.permissions() | QFile::ReadOther | QFile::ReadGroup));
+    }
     PdfFolder::remember(folder + QStringLiteral("/a.pdf"));
     const PdfFolder::Proposal proposal = PdfFolder::propose(QStringLiteral("血圧記録"), Today);
     QCOMPARE(proposal.path, folder + QStringLiteral("/血圧記録_2024-05-10.pdf"));
