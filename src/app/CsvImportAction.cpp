@@ -1,8 +1,11 @@
 #include "app/CsvImportAction.h"
 
 #include "core/Notifier.h"
+#include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
+#include "monitor/MonitorCsv.h"
+#include "monitor/MonitorImport.h"
 
 #include <QFileDialog>
 
@@ -41,6 +44,11 @@ void CsvImportAction::p01b02BClick()
     const QString path = m_chooseFile(m_parent, CsvExport::filePath());
     if (path.isEmpty())
         return;
+    if (m_monitorImport && MonitorCsv::recognises(path)) {
+        m_notifier.inform(MonitorImport::summary(QStringLiteral("血圧計のCSVﾌｧｲﾙ読込終了"),
+                                                 m_monitorImport->importCsv(path, Clock::now())));
+        return;
+    }
     m_notifier.inform(summary(m_import.importFile(path)));
 }
 

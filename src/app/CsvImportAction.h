@@ -3,6 +3,7 @@
 #include <functional>
 
 class CsvImport;
+class MonitorImport;
 struct CsvImportResult;
 class Notifier;
 class QWidget;
@@ -19,6 +20,8 @@ public:
     CsvImportAction(QWidget *parent, CsvImport &import, Notifier &notifier);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The road of the monitor app's export, which the file's header tells.
+    void setMonitorImport(MonitorImport *import) { m_monitorImport = import; }
     void p01b02BClick();
 
     static QString summary(const CsvImportResult &result);
@@ -28,4 +31,5 @@ private:
     CsvImport &m_import;
     Notifier &m_notifier;
     FileChooser m_chooseFile;
+    MonitorImport *m_monitorImport = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
+#include "monitor/MonitorImport.h"
 #include "page/PageControls.h"
 #include "print/PrintPage.h"
 #include "print/engine/Fonts.h"
@@ -162,6 +163,8 @@ void TBPLGF::attach(Tdm &dm)
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
     m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
     m_importAction = std::make_unique<CsvImportAction>(this, *m_import, *this);
+    m_monitorImport = std::make_unique<MonitorImport>(*m_store, *m_loader);
+    m_importAction->setMonitorImport(m_monitorImport.get());
     connect(ui->p01b02B, &QAbstractButton::clicked, this,
             [this] { guard([this] { m_importAction->p01b02BClick(); }); });
 }
