@@ -15,6 +15,7 @@
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
 #include "monitor/MonitorImport.h"
+#include "monitor/ble/MonitorDialog.h"
 #include "page/PageControls.h"
 #include "print/PrintPage.h"
 #include "print/engine/Fonts.h"
@@ -44,8 +45,8 @@ namespace {
 // walk them; the entry page's value fields follow its panel in the order of
 // the field table.
 const char *const ControlsBeforeFields[] = {"a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P"};
-const char *const ControlsAfterFields[] = {"bts",     "pb01P",   "p01b01B", "p01b02B", "cts", "pc1P",
-                                           "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
+const char *const ControlsAfterFields[] = {"bts",  "pb01P",   "p01b01B", "p01b02B", "p01b03B", "cts",
+                                           "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
 
 bool isTabStop(const QWidget *w)
 {
@@ -167,6 +168,13 @@ void TBPLGF::attach(Tdm &dm)
     m_importAction->setMonitorImport(m_monitorImport.get());
     connect(ui->p01b02B, &QAbstractButton::clicked, this,
             [this] { guard([this] { m_importAction->p01b02BClick(); }); });
+    connect(ui->p01b03B, &QAbstractButton::clicked, this, [this] {
+        guard([this] {
+            MonitorDialog dialog(*m_monitorImport, this);
+            dialog.search();
+            dialog.exec();
+        });
+    });
 }
 
 template<typename Handler>
