@@ -2,7 +2,6 @@
 #include "entry/steppers/Clock.h"
 #include "monitor/ble/MonitorDialog.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,11 +23,6 @@ const QStringList Values = {
                    "01"),
     QStringLiteral("1EFF07FF07FF07EA070C09060F00FF07010000"),
 };
-
-QString status(const MonitorDialog &dialog)
-{
-    return dialog.findChild<QLabel *>(QStringLiteral("monitorStatus"))->text();
-}
 
 } // namespace
 
@@ -82,7 +76,7 @@ void TestMonitorBle::noAdapterIsTold()
     MonitorLog log;
     MonitorDialog dialog(log.import);
     dialog.search();
-    QCOMPARE(status(dialog), QStringLiteral("Bluetoothアダプターが見つかりません。"));
+    QCOMPARE(dialog.statusText(), QStringLiteral("Bluetoothアダプターが見つかりません。"));
     QVERIFY(!dialog.busy());
 }
 
@@ -106,10 +100,10 @@ void TestMonitorBle::readsTheMonitor()
     QCOMPARE(list->item(0)->text(), QStringLiteral("BP Monitor"));
 
     QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
-    QTRY_VERIFY2_WITH_TIMEOUT(status(dialog).startsWith(QStringLiteral("血圧計から読込終了")),
-                              qPrintable(status(dialog)), MockDeadline);
+    QTRY_VERIFY2_WITH_TIMEOUT(dialog.statusText().startsWith(QStringLiteral("血圧計から読込終了")),
+                              qPrintable(dialog.statusText()), MockDeadline);
     QVERIFY(said.contains("sent") || m_mock.readAllStandardOutput().contains("sent"));
-    QCOMPARE(status(dialog),
+    QCOMPARE(dialog.statusText(),
              QStringLiteral("血圧計から読込終了\n測定日: 2026/12/09 〜 2026/12/09\n記録した測定: 2\n"
                             "同じ値で既にあった測定: 0\n別の値が既にあり記録を残した測定: 0\n記録しなかった測定:\n"
                             "  朝(4:00〜11:59)・夕(17:00〜3:59)以外の時刻: 0\n  同じ朝・夕の3回目以降: 0\n"

@@ -1,5 +1,6 @@
 #pragma once
 #include "monitor/MonitorTransport.h"
+#include "monitor/ble/BleLimits.h"
 
 #include <QBluetoothDeviceInfo>
 #include <QLowEnergyController>
@@ -15,12 +16,7 @@ class BleTransport : public MonitorTransport
 {
     Q_OBJECT
 public:
-    struct Limits
-    {
-        int stepMs = 20000; // connecting, finding the service, switching indications on
-        int firstValueMs = 30000; // the monitor's first value after indications are on
-        int quietMs = 4000; // no further value: the monitor has sent what it holds
-    };
+    using Limits = BleLimits;
 
     explicit BleTransport(const QBluetoothDeviceInfo &device, Limits limits, QObject *parent = nullptr);
     ~BleTransport() override;

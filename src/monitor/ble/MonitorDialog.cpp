@@ -2,7 +2,9 @@
 
 #include "monitor/BpMeasurement.h"
 #include "monitor/MonitorTransfer.h"
+#include "monitor/ble/BleTransport.h"
 
+#include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,9 +30,17 @@ const QString NoPermission = QStringLiteral(
 
 } // namespace
 
+struct MonitorDialog::Link
+{
+    QList<QBluetoothDeviceInfo> devices;
+    std::unique_ptr<QBluetoothDeviceDiscoveryAgent> agent;
+    std::unique_ptr<BleTransport> transport;
+};
+
 MonitorDialog::MonitorDialog(MonitorImport &import, QWidget *parent)
     : QDialog(parent),
       m_import(import),
+      m_link(std::make_unique<Link>()),
       m_list(new QListWidget(this)),
       m_user(new QComboBox(this)),
       m_status(new QLabel(this)),
@@ -91,7 +101,7 @@ QString MonitorDialog::statusText() const
 
 bool MonitorDialog::busy() const
 {
-    return (m_agent && m_agent->isActive()) || reading();
+    return (m_link->agent && m_link->agent->isActive()) || reading();
 }
 
 bool MonitorDialog::reading() const
@@ -112,7 +122,7 @@ void MonitorDialog::search()
     if (busy())
         return;
     m_list->clear();
-    m_devices.clear();
+    m_link->devices.clear();
     const QBluetoothLocalDevice adapter;
     if (!adapter.isValid()) {
         tell(NoAdapter);
@@ -122,34 +132,37 @@ void MonitorDialog::search()
         tell(PoweredOff);
         return;
     }
-    m_agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>(adapter.address());
-    m_agent->setLowEnergyDiscoveryTimeout(m_scanMs);
-    connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &MonitorDialog::found);
-    connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::finished, this, &MonitorDialog::searchEnded);
-    connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, &MonitorDialog::searchFailed);
-    m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    m_link->agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>(adapter.address());
+    m_link->agent->setLowEnergyDiscoveryTimeout(m_scanMs);
+    connect(m_link->agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
+            [this](const QBluetoothDeviceInfo &device) {
+                if (!device.serviceUuids().contains(BloodPressure))
+                    return;
+                for (const QBluetoothDeviceInfo &known : std::as_const(m_link->devices)) {
+                    if (known.address() == device.address())
+                        return;
+                }
+                const bool paired =
+                    QBluetoothLocalDevice().pairingStatus(device.address()) != QBluetoothLocalDevice::Unpaired;
+                const QString name = device.name().isEmpty() ? device.address().toString() : device.name();
+                // Paired monitors first, each group in the order found.
+                int row = int(m_link->devices.size());
+                if (paired) {
+                    row = 0;
+                    while (row < m_list->count() && m_list->item(row)->data(Qt::UserRole).toBool())
+                        ++row;
+                }
+                m_link->devices.insert(row, device);
+                found(row, paired ? QStringLiteral("%1 (ペアリング済み)").arg(name) : name, paired);
+            });
+    connect(m_link->agent.get(), &QBluetoothDeviceDiscoveryAgent::finished, this, &MonitorDialog::searchEnded);
+    connect(m_link->agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, &MonitorDialog::searchFailed);
+    m_link->agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     tell(QStringLiteral("血圧計を探しています… 血圧計を送信の状態にしてください。"));
 }
 
-void MonitorDialog::found(const QBluetoothDeviceInfo &device)
+void MonitorDialog::found(int row, const QString &text, bool paired)
 {
-    if (!device.serviceUuids().contains(BloodPressure))
-        return;
-    for (const QBluetoothDeviceInfo &known : std::as_const(m_devices)) {
-        if (known.address() == device.address())
-            return;
-    }
-    const bool paired = QBluetoothLocalDevice().pairingStatus(device.address()) != QBluetoothLocalDevice::Unpaired;
-    const QString name = device.name().isEmpty() ? device.address().toString() : device.name();
-    const QString text = paired ? QStringLiteral("%1 (ペアリング済み)").arg(name) : name;
-    // Paired monitors first, each group in the order found.
-    int row = int(m_devices.size());
-    if (paired) {
-        row = 0;
-        while (row < m_list->count() && m_list->item(row)->data(Qt::UserRole).toBool())
-            ++row;
-    }
-    m_devices.insert(row, device);
     auto *item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, paired);
     m_list->insertItem(row, item);
@@ -159,14 +172,14 @@ void MonitorDialog::found(const QBluetoothDeviceInfo &device)
 
 void MonitorDialog::searchEnded()
 {
-    tell(m_devices.isEmpty()
+    tell(m_link->devices.isEmpty()
              ? QStringLiteral("血圧計が見つかりませんでした。血圧計を送信の状態にして、もう一度検索してください。")
              : QStringLiteral("血圧計を選んで、読込を押してください。"));
 }
 
-void MonitorDialog::searchFailed(QBluetoothDeviceDiscoveryAgent::Error error)
+void MonitorDialog::searchFailed()
 {
-    switch (error) {
+    switch (m_link->agent->error()) {
     case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
         tell(PoweredOff);
         break;
@@ -177,7 +190,7 @@ void MonitorDialog::searchFailed(QBluetoothDeviceDiscoveryAgent::Error error)
         tell(NoAdapter);
         break;
     default:
-        tell(QStringLiteral("血圧計を探せませんでした (%1)。").arg(m_agent->errorString()));
+        tell(QStringLiteral("血圧計を探せませんでした (%1)。").arg(m_link->agent->errorString()));
         break;
     }
 }
@@ -187,17 +200,17 @@ void MonitorDialog::read()
     const int row = m_list->currentRow();
     if (reading() || row < 0)
         return;
-    if (m_agent && m_agent->isActive())
-        m_agent->stop();
-    const QBluetoothDeviceInfo device = m_devices.at(row);
+    if (m_link->agent && m_link->agent->isActive())
+        m_link->agent->stop();
+    const QBluetoothDeviceInfo device = m_link->devices.at(row);
     std::optional<int> user;
     if (m_user->currentData().isValid())
         user = m_user->currentData().toInt();
     m_transfer.reset();
-    m_transport = std::make_unique<BleTransport>(device, m_limits);
-    connect(m_transport.get(), &BleTransport::step, this, &MonitorDialog::tell);
-    m_transfer =
-        std::make_unique<MonitorTransfer>(*m_transport, m_import, BpMeasurements::deviationFor(device.name()), user);
+    m_link->transport = std::make_unique<BleTransport>(device, m_limits);
+    connect(m_link->transport.get(), &BleTransport::step, this, &MonitorDialog::tell);
+    m_transfer = std::make_unique<MonitorTransfer>(*m_link->transport, m_import,
+                                                   BpMeasurements::deviationFor(device.name()), user);
     connect(m_transfer.get(), &MonitorTransfer::finished, this, &MonitorDialog::readEnded);
     m_transfer->start();
     tell(QStringLiteral("血圧計に接続しています…"));
@@ -215,8 +228,8 @@ void MonitorDialog::reject()
         m_transfer->cancel();
         return;
     }
-    if (m_agent && m_agent->isActive()) {
-        m_agent->stop();
+    if (m_link->agent && m_link->agent->isActive()) {
+        m_link->agent->stop();
         tell(QStringLiteral("検索を取り消しました。"));
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
-#include "monitor/ble/BleTransport.h"
+#include "monitor/ble/BleLimits.h"
 
-#include <QBluetoothDeviceDiscoveryAgent>
 #include <QDialog>
 #include <memory>
 
@@ -14,7 +13,9 @@ class QPushButton;
 
 // 機器から読込: lists the monitors that offer the Blood Pressure service,
 // paired ones first, reads the one chosen and stores its readings. Every
-// step has a time limit and 取消 stops it; the outcome stays shown.
+// step has a time limit and 取消 stops it; the outcome stays shown. Qt
+// Bluetooth stays behind this header, so the window that opens the dialog
+// compiles without it.
 class MonitorDialog : public QDialog
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     ~MonitorDialog() override;
 
     // Time limits of the transfer's steps; tests shorten them.
-    void setLimits(const BleTransport::Limits &limits, int scanMs)
+    void setLimits(const BleLimits &limits, int scanMs)
     {
         m_limits = limits;
         m_scanMs = scanMs;
@@ -36,20 +37,20 @@ public:
     void reject() override;
 
 private:
-    void found(const QBluetoothDeviceInfo &device);
+    struct Link;
+    void found(int row, const QString &text, bool paired);
     void searchEnded();
-    void searchFailed(QBluetoothDeviceDiscoveryAgent::Error error);
+    void searchFailed();
     void read();
     void readEnded(bool stored, const QString &message);
     void tell(const QString &text);
     bool reading() const;
 
     MonitorImport &m_import;
-    BleTransport::Limits m_limits;
+    BleLimits m_limits;
     int m_scanMs = 10000;
-    QList<QBluetoothDeviceInfo> m_devices;
-    std::unique_ptr<QBluetoothDeviceDiscoveryAgent> m_agent;
-    std::unique_ptr<BleTransport> m_transport;
+    // The Bluetooth side: the search, the monitors found, the transport.
+    std::unique_ptr<Link> m_link;
     std::unique_ptr<MonitorTransfer> m_transfer;
     QListWidget *m_list;
     QComboBox *m_user;
