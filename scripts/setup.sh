@@ -10,16 +10,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Building the program and its package: the compiler and build tools, Qt
-# with Charts and SQLite, dpkg-shlibdeps and file for CPack's dependencies.
+# with Charts, Bluetooth (the monitor over Bluetooth LE) and SQLite,
+# dpkg-shlibdeps and file for CPack's dependencies.
 packages=(build-essential cmake ninja-build dpkg-dev file qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-          libsqlite3-dev)
+          libsqlite3-dev qt6-connectivity-dev libqt6bluetooth6)
 if [ "${1:-}" != --package-build ]; then
   # Running it and its tests: the SQLite driver, the SVG plugin for the
   # window's icon, the font, Qt's translations; a virtual display and X
   # tools for the window's class, PDF text, the sanitizers, ccache, the
-  # formatter and the desktop file and AppStream checkers.
+  # formatter, the desktop file and AppStream checkers, and a mock BlueZ on
+  # a private D-Bus for the Bluetooth test.
   packages+=(libqt6sql6-sqlite libqt6svg6 fonts-ipafont-gothic qt6-translations-l10n sqlite3 xvfb xauth
-             x11-utils poppler-utils clang libclang-rt-14-dev lld ccache clang-format desktop-file-utils appstream)
+             x11-utils poppler-utils clang libclang-rt-14-dev lld ccache clang-format desktop-file-utils appstream
+             python3-dbusmock dbus)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,11 @@
 #include "app/CsvImportAction.h"
 
 #include "core/Notifier.h"
+#include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
+#include "monitor/MonitorCsv.h"
+#include "monitor/MonitorImport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,6 +50,12 @@ void CsvImportAction::p01b02BClick()
         return;
     // The file dialog is gone and the window drawn again before the work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    if (m_monitorImport && MonitorCsv::recognises(path)) {
+        m_notifier.inform(MonitorImport::summary(QStringLiteral("血圧計のCSVﾌｧｲﾙ読込終了"),
+                                                 m_monitorImport->importCsv(path, Clock::now())));
+        return;
+    }
 
     QProgressDialog progress(m_parent);
     progress.setWindowTitle(QStringLiteral("CSVﾌｧｲﾙ読込"));

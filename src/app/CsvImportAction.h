@@ -3,6 +3,7 @@
 #include <functional>
 
 class CsvImport;
+class MonitorImport;
 struct CsvImportResult;
 class Notifier;
 class QWidget;
@@ -22,6 +23,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // How long an import runs before its progress shows; tests show it at once.
     void setProgressDelay(int ms) { m_progressDelayMs = ms; }
+    // The road of the monitor app's export, which the file's header tells.
+    void setMonitorImport(MonitorImport *import) { m_monitorImport = import; }
     void p01b02BClick();
 
     static QString summary(const CsvImportResult &result);
@@ -32,4 +35,5 @@ private:
     Notifier &m_notifier;
     FileChooser m_chooseFile;
     int m_progressDelayMs = 1000;
+    MonitorImport *m_monitorImport = nullptr;
 };

@@ -15,6 +15,8 @@
 #include "entry/steppers/Clock.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
+#include "monitor/MonitorImport.h"
+#include "monitor/ble/MonitorDialog.h"
 #include "page/PageControls.h"
 #include "print/PrintPage.h"
 #include "store/RecordFields.h"
@@ -42,8 +44,8 @@ namespace {
 // walk them; the entry page's value fields follow its panel in the order of
 // the field table.
 const char *const ControlsBeforeFields[] = {"a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P"};
-const char *const ControlsAfterFields[] = {"bts",     "pb01P",   "p01b01B", "p01b02B", "cts", "pc1P",
-                                           "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
+const char *const ControlsAfterFields[] = {"bts",  "pb01P",   "p01b01B", "p01b02B", "p01b03B", "cts",
+                                           "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
 
 bool isTabStop(const QWidget *w)
 {
@@ -159,8 +161,17 @@ void TBPLGF::attach(Tdm &dm)
     connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
     m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
     m_importAction = std::make_unique<CsvImportAction>(this, *m_import, *this);
+    m_monitorImport = std::make_unique<MonitorImport>(*m_store, *m_loader);
+    m_importAction->setMonitorImport(m_monitorImport.get());
     connect(ui->p01b02B, &QAbstractButton::clicked, this,
             [this] { guard([this] { m_importAction->p01b02BClick(); }); });
+    connect(ui->p01b03B, &QAbstractButton::clicked, this, [this] {
+        guard([this] {
+            MonitorDialog dialog(*m_monitorImport, this);
+            dialog.search();
+            dialog.exec();
+        });
+    });
 }
 
 template<typename Handler>

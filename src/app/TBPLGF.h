@@ -14,6 +14,7 @@ class CsvImportAction;
 class DoctorPage;
 class DoctorPageWidget;
 class EntryPage;
+class MonitorImport;
 class PrintPage;
 class RecordGrid;
 class RecordList;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<CsvExport> m_export;
     std::unique_ptr<CsvImport> m_import;
     std::unique_ptr<CsvImportAction> m_importAction;
+    std::unique_ptr<MonitorImport> m_monitorImport;
     std::unique_ptr<PrintPage> m_print;
     DoctorPageWidget *m_doctorPage;
     std::unique_ptr<DoctorPage> m_doctor;

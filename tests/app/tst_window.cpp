@@ -334,7 +334,7 @@ void TestWindow::tabCycles_data()
           "p215sch02E", "p216sch03E", "p217fycAE", "p218fycHE", "p219fycYE", "p220memE"})
         entry << QString::fromLatin1(field);
     QTest::newRow("entry page") << 0 << entry;
-    QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B"};
+    QTest::newRow("CSV page") << 1 << QStringList{"a0bb", "pc", "p01b01B", "p01b02B", "p01b03B"};
     QTest::newRow("print page") << 2 << QStringList{"a0bb", "pc", "pc1dt1E", "pc1dt2E", "pc1prtB", "dgpc"};
     QTest::newRow("doctor's page") << 3 << QStringList{"a0bb",   "pc",     "pd1dt1E", "pd1dt2E", "pd1skC", "pd1plsC",
                                                        "pd1nmE", "pd1tgE", "pd1prtB", "pd2chV",  "pd2sumV"};

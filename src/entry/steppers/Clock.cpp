@@ -4,6 +4,7 @@ namespace {
 
 // Invalid means the system clock decides.
 QDate fixedToday;
+QDateTime fixedNow;
 
 constexpr int firstYear = 1;
 constexpr int lastYear = 9999;
@@ -30,11 +31,28 @@ QString todayText()
 void setToday(const QDate &date)
 {
     fixedToday = date;
+    fixedNow = QDateTime();
+}
+
+QDateTime now()
+{
+    if (fixedNow.isValid())
+        return fixedNow;
+    if (fixedToday.isValid())
+        return QDateTime(fixedToday, QTime(23, 59, 59, 999));
+    return QDateTime::currentDateTime();
+}
+
+void setNow(const QDateTime &moment)
+{
+    fixedNow = moment;
+    fixedToday = moment.date();
 }
 
 void reset()
 {
     fixedToday = QDate();
+    fixedNow = QDateTime();
 }
 
 QString dateText(const QDate &date)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Today's local date and the program's date text "yyyy/MM/dd". Tests fix
@@ -9,6 +10,10 @@ namespace Clock {
 QDate today();
 QString todayText();
 void setToday(const QDate &date);
+// The moment readings from a monitor are checked against. With only today
+// fixed it is the last moment of today, so no time of today is future.
+QDateTime now();
+void setNow(const QDateTime &moment);
 void reset();
 
 // Empty text for a date with no four-digit year form (invalid, before year 1
