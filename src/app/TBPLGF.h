@@ -62,6 +62,8 @@ private:
     void guard(Handler &&handler);
     void showError(const QString &text);
 
+    void scrollForm();
+    void fitToScreen();
     void FormActivate();
     void FormClose();
     bool mayClose();
