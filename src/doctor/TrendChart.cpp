@@ -183,7 +183,7 @@ QString description(const DoctorFigures &figures, bool pulse)
         return QStringLiteral("期間が指定されていません");
     QStringList parts{
         QStringLiteral("%1から%2まで").arg(Clock::dateText(figures.first), Clock::dateText(figures.last))};
-    const std::pair<Occasion, const char16_t *> occasions[] = {{Morning, u"朝"}, {Evening, u"晩"}};
+    const std::pair<Occasion, const char16_t *> occasions[] = {{Morning, u"朝"}, {Evening, u"夕"}};
     for (const auto &[occasion, name] : occasions) {
         const OccasionFigures &shown = figures.occasions[occasion];
         const DayMean &systolic = shown.means[Systolic];

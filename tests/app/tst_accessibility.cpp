@@ -388,7 +388,7 @@ void TestAccessibility::chartAndPreviewReadTheirFigures()
     }
     QCoreApplication::processEvents();
     QCOMPARE(QAccessible::queryAccessibleInterface(h.widget("pd2chV"))->text(QAccessible::Description),
-             QStringLiteral("2024/04/13から2024/05/10まで。朝の平均 128.0/80.0 mmHg（2日）。晩の記録なし。"
+             QStringLiteral("2024/04/13から2024/05/10まで。朝の平均 128.0/80.0 mmHg（2日）。夕の記録なし。"
                             "基準線 135/85、目標線 125/75。"));
 
     tabs->setCurrentWidget(h.widget("cts"));

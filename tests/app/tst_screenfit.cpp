@@ -39,11 +39,12 @@ void TestScreenFit::windowFitsTheScreen()
     const QRect room = window.screen()->availableGeometry();
     QVERIFY2(room.height() <= 512, "the screen is not the small one this test is for");
 
-    QVERIFY2(room.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                   .arg(window.frameGeometry().x())
-                                                                   .arg(window.frameGeometry().y())
-                                                                   .arg(window.frameGeometry().width())
-                                                                   .arg(window.frameGeometry().height())));
+    QVERIFY2(room.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())));
     QVERIFY(window.minimumSizeHint().height() <= room.height());
     QVERIFY(window.minimumSizeHint().width() <= room.width());
     QVERIFY(window.minimumSize().height() <= room.height());
@@ -60,10 +61,14 @@ void TestScreenFit::fieldWithTheKeysIsInSight_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("start") << "" << "p201ka1hE";
-    QTest::newRow("the memo by Tab") << "@p219fycYE Tab" << "p220memE";
-    QTest::newRow("the grid by Tab") << "@p01dtE Tab" << "dgpa";
-    QTest::newRow("back to the date") << "@p01dtE Tab Esc" << "p01dtE";
+    QTest::newRow("start") << ""
+                           << "p201ka1hE";
+    QTest::newRow("the memo by Tab") << "@p219fycYE Tab"
+                                     << "p220memE";
+    QTest::newRow("the grid by Tab") << "@p01dtE Tab"
+                                     << "dgpa";
+    QTest::newRow("back to the date") << "@p01dtE Tab Esc"
+                                      << "p01dtE";
 }
 
 void TestScreenFit::fieldWithTheKeysIsInSight()
