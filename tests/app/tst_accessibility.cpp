@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -56,7 +55,6 @@ const Node *find(const QList<Node> &nodes, const QString &objectName)
 // What the window told a screen reader, in order.
 struct Heard
 {
-    QPointer<QObject> object;
     QString control; // the nearest named control, as the object was then
     QAccessible::Event type;
     QString text; // the text written or removed
@@ -84,7 +82,7 @@ void hear(QAccessibleEvent *event)
     else if (event->type() == QAccessible::TextUpdated)
         text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
     auto *widget = qobject_cast<QWidget *>(event->object());
-    heard.append({event->object(), controlOf(event->object()), event->type(), text, widget && widget->isVisible()});
+    heard.append({controlOf(event->object()), event->type(), text, widget && widget->isVisible()});
 }
 
 bool isFocusEvent(QAccessible::Event type)
