@@ -1,5 +1,6 @@
 // Writes the launcher's manual page, from the program's own option table,
-// to the file named first; the build runs it.
+// in the language given (ja or en) to the file named first; the build runs
+// it once for each.
 #include "app/CommandLine.h"
 
 #include <QFile>
@@ -7,12 +8,16 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fputs("usage: bplg_manpage OUTPUT VERSION DATE\n", stderr);
+    const QByteArray language = argc == 5 ? QByteArray(argv[2]) : QByteArray();
+    if (language != "ja" && language != "en") {
+        std::fputs("usage: bplg_manpage OUTPUT ja|en VERSION DATE\n", stderr);
         return 2;
     }
     QFile out(QFile::decodeName(argv[1]));
-    const QByteArray page = CommandLine::manPage(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3])).toUtf8();
+    const QByteArray page =
+        CommandLine::manPage(QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]),
+                             language == "en" ? CommandLine::ManLanguage::English : CommandLine::ManLanguage::Japanese)
+            .toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.flush()) {
         std::fprintf(stderr, "bplg_manpage: %s\n", qPrintable(out.errorString()));
         return 1;

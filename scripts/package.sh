@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --package-build
+# Every file in the package is dated at the last commit, so two builds of
+# one commit give the same bytes (CPack and dpkg read this variable).
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
 # Debian's flags alone decide: the build type adds none of its own.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"

@@ -5,6 +5,7 @@
 #include "store/RecordFields.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -27,6 +28,17 @@ const struct
     {"pd1tgE", u"家庭血圧の目標（この値未満）", nullptr},
     {"pd2chV", u"血圧の推移のグラフ", nullptr},
     {"pd2sumV", u"期間のまとめの表", nullptr},
+};
+
+// The labels that say something of the day the date field shows: a reader
+// finds them from the date field, and hears what each one is.
+const struct
+{
+    const char *label;
+    const char16_t *description;
+} DayLabels[] = {
+    {"p01cntL", u"この日の記録番号"},
+    {"p02ModL", u"この日の記録が新規か修正か"},
 };
 
 void name(QWidget &window, const char *control, const QString &text, const QString &description)
@@ -61,6 +73,12 @@ void AccessibleNames::apply(QWidget &window)
     for (const auto &control : OtherControls) {
         name(window, control.control, QString::fromUtf16(control.name),
              control.description ? QString::fromUtf16(control.description) : QString());
+    }
+    auto *day = PageControls::child<QWidget>(&window, "p01dtE");
+    for (const auto &dayLabel : DayLabels) {
+        auto *label = PageControls::child<QLabel>(&window, dayLabel.label);
+        label->setBuddy(day);
+        label->setAccessibleDescription(QString::fromUtf16(dayLabel.description));
     }
     for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
         if (!button->text().isEmpty())

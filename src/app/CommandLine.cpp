@@ -16,16 +16,54 @@ struct Option
     const char *value; // the value's name, nullptr for a switch
     const char16_t *text;
     CommandLine::Action action;
+    const char *englishText; // the English manual page's
 };
 
 const Option Options[] = {
-    {"-h", "--help", nullptr, u"この説明を表示して終わります", CommandLine::Action::Help},
-    {nullptr, "--version", nullptr, u"版を表示して終わります", CommandLine::Action::Version},
-    {nullptr, "--where", nullptr, u"開く記録ファイルの場所を表示して終わります", CommandLine::Action::Where},
-    {nullptr, "--dir", "PATH", u"PATH を作業フォルダにして起動します（無ければ作ります）", CommandLine::Action::Start},
+    {"-h", "--help", nullptr, u"この説明を表示して終わります", CommandLine::Action::Help, "Print this help and exit."},
+    {nullptr, "--version", nullptr, u"版を表示して終わります", CommandLine::Action::Version,
+     "Print the version and exit."},
+    {nullptr, "--where", nullptr, u"開く記録ファイルの場所を表示して終わります", CommandLine::Action::Where,
+     "Print where the log file to be opened lies and exit."},
+    {nullptr, "--dir", "PATH", u"PATH を作業フォルダにして起動します（無ければ作ります）", CommandLine::Action::Start,
+     "Start with PATH as the working folder, which is made when missing."},
 };
 
 constexpr char16_t Purpose[] = u"毎日の家庭血圧を記録します。";
+
+// The launcher's manual page in each language: its words around the
+// option table. The files are those of the data folder.
+struct ManText
+{
+    const char16_t *name;
+    const char16_t *optionWord;
+    const char16_t *description; // nullptr: the help's
+    const char16_t *files[5][2]; // file, what it is
+    const char16_t *seeAlso;
+};
+
+const ManText ManTexts[] = {
+    {u"毎日の家庭血圧の記録（血圧記録）",
+     u"オプション",
+     nullptr,
+     {{u"SQDB.DB", u"記録ファイル（SQLite）。一日一件の記録と、氏名・目標の設定を持ちます。"},
+      {u"backup/", u"記録ファイルのバックアップ。毎日最初の起動時に作ります。"},
+      {u"血圧/CSV/血圧.CSV", u"書出の CSV ファイル（Shift_JIS）。"},
+      {u"SQDB.DB.lock", u"起動中の印。二つ目の起動が同じ記録を開かないようにします。"},
+      {u"BPLG.ini", u"最後に PDF を書いたフォルダ。"}},
+     u"sqlite3(1)"},
+    {u"daily home blood-pressure log",
+     u"option",
+     u"Keeps a daily home blood-pressure log with a Japanese interface. The log file SQDB.DB lies in the data "
+     u"folder $XDG_DATA_HOME/bplg (~/.local/share/bplg when unset); the first start makes that folder and copies "
+     u"the report template bppr.fr3 into it.",
+     {{u"SQDB.DB", u"The log (SQLite): one record a day, and the patient's name and target."},
+      {u"backup/", u"Copies of the log, made at the first start of each day."},
+      {u"血圧/CSV/血圧.CSV", u"The CSV export (Shift_JIS)."},
+      {u"SQDB.DB.lock", u"Held while the program runs, so that a second copy does not open the same log."},
+      {u"BPLG.ini", u"The folder a PDF was last saved in."}},
+     u"sqlite3(1)"},
+};
 
 // How each face is called and where it keeps the log.
 struct FaceText
@@ -208,23 +246,35 @@ QString CommandLine::helpText(Face face)
     return help;
 }
 
-QString CommandLine::manPage(const QString &version, const QString &date)
+QString CommandLine::manPage(const QString &version, const QString &date, ManLanguage language)
 {
-    const FaceText &text = textOf(Face::Launcher);
-    QString page = QStringLiteral(".TH BPLG 1 %1 \"bplg %2\"\n"
-                                  ".ad l\n"
-                                  ".SH NAME\n"
-                                  "bplg \\- 毎日の家庭血圧の記録（血圧記録）\n"
-                                  ".SH SYNOPSIS\n"
-                                  ".B bplg\n"
-                                  "[\\fIオプション\\fR]\n"
-                                  ".SH DESCRIPTION\n")
-                       .arg(date, version);
-    page += roffText(QString::fromUtf16(Purpose) + QString::fromUtf16(text.where).arg(LogFileName)) + QLatin1Char('\n');
+    const bool english = language == ManLanguage::English;
+    const ManText &text = ManTexts[english ? 1 : 0];
+    QString page =
+        QStringLiteral(".TH BPLG 1 %1 \"bplg %2\"\n"
+                       ".ad l\n"
+                       ".SH NAME\n"
+                       "bplg \\- %3\n"
+                       ".SH SYNOPSIS\n"
+                       ".B bplg\n"
+                       "[\\fI%4\\fR]\n"
+                       ".SH DESCRIPTION\n")
+            .arg(date, version, roffText(QString::fromUtf16(text.name)), QString::fromUtf16(text.optionWord));
+    const QString description = text.description
+        ? QString::fromUtf16(text.description)
+        : QString::fromUtf16(Purpose) + QString::fromUtf16(textOf(Face::Launcher).where).arg(LogFileName);
+    page += roffText(description) + QLatin1Char('\n');
     page += QStringLiteral(".SH OPTIONS\n");
     for (const Option &option : Options) {
         page += QStringLiteral(".TP\n.B ") + roffText(optionNames(option)) + QLatin1Char('\n');
-        page += roffText(QString::fromUtf16(option.text)) + QLatin1Char('\n');
+        page += roffText(english ? QString::fromLatin1(option.englishText) : QString::fromUtf16(option.text))
+            + QLatin1Char('\n');
     }
+    page += QStringLiteral(".SH FILES\n");
+    for (const auto &[file, what] : text.files) {
+        page += QStringLiteral(".TP\n.I ") + roffText(QString::fromUtf16(file)) + QLatin1Char('\n');
+        page += roffText(QString::fromUtf16(what)) + QLatin1Char('\n');
+    }
+    page += QStringLiteral(".SH \"SEE ALSO\"\n") + QString::fromUtf16(text.seeAlso) + QLatin1Char('\n');
     return page;
 }

@@ -30,8 +30,10 @@ public:
 
     static Face face();
     static QString helpText(Face face);
-    // The launcher's manual page in roff, from the same options.
-    static QString manPage(const QString &version, const QString &date);
+    // The launcher's manual page in roff, from the same options, with the
+    // files it keeps.
+    enum class ManLanguage { Japanese, English };
+    static QString manPage(const QString &version, const QString &date, ManLanguage language);
 
 private:
     void refuse(const QString &text);

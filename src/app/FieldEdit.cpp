@@ -3,6 +3,7 @@
 #include "app/AltKeys.h"
 #include "page/PageControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -77,9 +78,28 @@ void FieldEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     emit entered(reason);
+    if (!hasFocus())
+        announceFocusLater();
     if (hasFocus() && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
         && reason != Qt::PopupFocusReason)
         selectAll();
+}
+
+// A handler that moved the keys on from this box ran inside Qt's focus
+// change, which tells a screen reader of this box only after the handler
+// returned: the reader would then speak a box that does not hold the keys.
+// Once that change is over, the box that holds them is told again.
+void FieldEdit::announceFocusLater()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (QWidget *focused = QApplication::focusWidget()) {
+                QAccessibleEvent event(focused, QAccessible::Focus);
+                QAccessible::updateAccessibility(&event);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FieldEdit::focusOutEvent(QFocusEvent *event)

@@ -26,3 +26,19 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
     emit keyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
 }
+
+void RecordGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+void RecordGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (hasFocus())
+        QTableView::selectionChanged(selected, deselected);
+    else
+        QAbstractItemView::selectionChanged(selected, deselected);
+}

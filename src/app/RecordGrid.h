@@ -19,4 +19,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Only the grid that holds the keys tells a screen reader of its
+    // current cell and selection: the table view would report them as the
+    // focus whenever the record list moves, from a hidden page too.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 };

@@ -34,6 +34,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -75,6 +77,16 @@ QStringList gridTitles(const char16_t *RecordField::*title)
     return titles;
 }
 
+// What a screen reader calls each column: the name the entry page gives
+// the field.
+QStringList spokenGridTitles()
+{
+    QStringList titles;
+    for (const RecordField &field : RecordFields::all())
+        titles.append(field.pageName());
+    return titles;
+}
+
 } // namespace
 
 TBPLGF::TBPLGF(QWidget *parent)
@@ -87,8 +99,7 @@ TBPLGF::TBPLGF(QWidget *parent)
     // mode label's 27.
     setFont(MessageBoxes::windowFont());
     ui->p02ModL->setFont(MessageBoxes::windowFont(27));
-    move(190, 120);
-    resize(902, 633);
+    scrollForm();
     // The doctor's page follows the print page; its edit boxes are the
     // window's own.
     m_doctorPage = new DoctorPageWidget([](QWidget *owner) { return new FieldEdit(owner); });
@@ -141,9 +152,48 @@ TBPLGF::TBPLGF(QWidget *parent)
     connect(m_list, &RecordList::currentRowChanged, this, &TBPLGF::syncGrids);
     connect(m_list, &RecordList::displayWidthsChanged, this, &TBPLGF::layOutColumns);
     AccessibleNames::apply(*this);
+    fitToScreen();
 }
 
 TBPLGF::~TBPLGF() = default;
+
+// The pages scroll where the screen is too small for the form, while the
+// hint line and the close button below them stay in sight. The panels keep
+// the width their fields are laid out in, so a narrow window scrolls across
+// rather than cutting the fields off.
+void TBPLGF::scrollForm()
+{
+    for (QFrame *panel : {ui->pa0101P, ui->pa0102P, ui->pb01P, ui->pc1P})
+        panel->setMinimumWidth(panel->childrenRect().right() + 1 + panel->frameWidth());
+    auto *scroll = new QScrollArea(ui->centralwidget);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    ui->centralLayout->replaceWidget(ui->pc, scroll);
+    scroll->setWidget(ui->pc);
+    // The field that takes the keys is scrolled into sight, however the
+    // focus came to it.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+}
+
+// The window opens at the size the form was drawn for where the screen has
+// room, smaller where it has not, centred in the room the desktop leaves.
+// Before the window is shown its frame is not known: allow for a title bar
+// and borders.
+void TBPLGF::fitToScreen()
+{
+    const QRect room = screen()->availableGeometry();
+    const QMargins frame(8, 40, 8, 8);
+    const QSize size = QSize(902, 633).boundedTo(room.size().shrunkBy(frame));
+    resize(size);
+    const QPoint corner(room.x() + (room.width() - size.width() - frame.left() - frame.right()) / 2,
+                        room.y() + (room.height() - size.height() - frame.top() - frame.bottom()) / 2);
+    move(corner);
+}
 
 void TBPLGF::attach(Tdm &dm)
 {
@@ -383,7 +433,7 @@ void TBPLGF::pcDrawTab()
 
 void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget)
 {
-    auto *model = new GridTitles(titles, grid);
+    auto *model = new GridTitles(titles, spokenGridTitles(), grid);
     model->setSourceModel(m_list);
     grid->setModel(model);
     grid->setItemDelegate(new CurrentRowDelegate(*m_list, grid));

@@ -63,6 +63,8 @@ private:
     void guard(Handler &&handler);
     void showError(const QString &text);
 
+    void scrollForm();
+    void fitToScreen();
     void FormActivate();
     void clearPlaceholders();
     void FormClose();

@@ -2,6 +2,7 @@
 
 class DoctorFigures;
 class QChart;
+class QString;
 
 // The trend of a period drawn into a chart: the morning and the evening
 // means of each day, systolic and diastolic (the pulse on request), the
@@ -12,9 +13,14 @@ class QChart;
 // date.
 namespace TrendChart {
 
+// Also describes the figures drawn to a screen reader, on the chart's view.
 void fill(QChart &chart, const DoctorFigures &figures, bool pulse);
 // The date labels again for the chart's present width: never closer than
 // the widest label, so they never overlap.
 void relabel(QChart &chart, const DoctorFigures &figures);
+
+// The figures the chart draws, in words: the period, each occasion's means
+// and the lines drawn for the threshold and the target.
+QString description(const DoctorFigures &figures, bool pulse);
 
 } // namespace TrendChart

@@ -238,6 +238,42 @@ void PageView::notifyPage()
     const int page = currentPage();
     if (page != m_lastPage) {
         m_lastPage = page;
+        setAccessibleDescription(pageText(page));
         emit currentPageChanged(page);
     }
+}
+
+// A page's texts as a reader takes them in: line by line from the top, left
+// to right within a line. A text belongs to the line whose first text spans
+// its middle.
+QString PageView::pageText(int page) const
+{
+    if (page < 0 || page >= m_tops.size())
+        return QString();
+    QList<report::PlacedText> texts = m_source.pageTexts(page);
+    std::stable_sort(texts.begin(), texts.end(), [](const report::PlacedText &a, const report::PlacedText &b) {
+        return a.box.top() < b.box.top();
+    });
+    QStringList lines;
+    QList<report::PlacedText> line;
+    auto endLine = [&lines, &line] {
+        std::stable_sort(line.begin(), line.end(), [](const report::PlacedText &a, const report::PlacedText &b) {
+            return a.box.left() < b.box.left();
+        });
+        QStringList words;
+        for (const report::PlacedText &text : line) {
+            if (!text.text.trimmed().isEmpty())
+                words.append(text.text.simplified());
+        }
+        if (!words.isEmpty())
+            lines.append(words.join(QLatin1Char(' ')));
+        line.clear();
+    };
+    for (const report::PlacedText &text : texts) {
+        if (!line.isEmpty() && text.box.center().y() > line.first().box.bottom())
+            endLine();
+        line.append(text);
+    }
+    endLine();
+    return lines.join(QLatin1Char('\n'));
 }

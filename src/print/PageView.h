@@ -51,6 +51,7 @@ private:
     QRectF pageRect(int page) const; // in the viewport
     int pageAtMm(qreal y) const;
     void notifyPage();
+    QString pageText(int page) const;
 
     const report::PageSource &m_source;
     QList<qreal> m_tops; // each page's top in millimetres down the column

@@ -78,6 +78,7 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
     // The page number and find fields stand on the bar for their commands;
     // the commands' keys take the focus there.
     m_pageNumber->setObjectName(QStringLiteral("pageNumberBox"));
+    m_pageNumber->setAccessibleName(QStringLiteral("ページ番号"));
     m_pageNumber->setToolTip(addCommand(this, pageNumber)->toolTip());
     m_pageNumber->setKeyboardTracking(false);
     m_pageNumber->setRange(1, 1);
@@ -98,6 +99,7 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
     second->addWidget(m_zoomLabel);
     second->addSeparator();
     m_find->setObjectName(QStringLiteral("findField"));
+    m_find->setAccessibleName(QStringLiteral("検索する文字"));
     m_find->setPlaceholderText(QStringLiteral("検索する文字"));
     m_find->setMaximumWidth(200);
     for (const Command &command : finding) {
@@ -134,6 +136,8 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
     connect(&m_building, &QTimer::timeout, this, &ReportPreview::buildSlice);
 
     setWindowState(Qt::WindowMaximized);
+    // The view reads out the text of the page at its top.
+    m_view->setAccessibleName(QStringLiteral("印刷の見本"));
     m_view->setFocus();
     updateState();
 }

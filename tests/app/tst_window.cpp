@@ -112,7 +112,8 @@ void TestWindow::captionSizeAndPages()
     h.start();
     QCOMPARE(h.window().windowTitle(), QStringLiteral("BPLGF:血圧記録アプリです"));
     QCOMPARE(h.window().size(), QSize(902, 633));
-    QCOMPARE(h.window().frameGeometry().topLeft(), QPoint(190, 120));
+    // Centred on the 1280x1024 screen, with room for a title bar and borders.
+    QCOMPARE(h.window().frameGeometry().topLeft(), QPoint(181, 171));
     const QStringList names = {QStringLiteral("ats"), QStringLiteral("bts"), QStringLiteral("cts"),
                                QStringLiteral("dts")};
     const QStringList captions = {QStringLiteral("血圧記録"), QStringLiteral("CSVファイル書出"), QStringLiteral("印刷"),
@@ -141,7 +142,8 @@ void TestWindow::controls_data()
 
     row("a0P", "centralwidget", QString(), QRect(0, 593, -1, 40));
     row("a0bb", "a0P", QStringLiteral("閉じる(&C)"), QRect(720, 8, 140, 25));
-    row("pc", "centralwidget", QString(), QRect(0, 0, -1, 593));
+    // The pages scroll where the screen is too small for them.
+    row("pc", "qt_scrollarea_viewport", QString(), QRect(0, 0, -1, 593));
     row("pa0101P", "ats", QString(), QRect(0, 0, -1, 80));
     row("pa0102P", "ats", QString(), QRect(0, 80, -1, 336));
     row("dgpa", "ats", QString(), QRect(0, 416, -1, 138));

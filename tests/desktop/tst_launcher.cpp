@@ -71,6 +71,7 @@ void TestLauncher::installPutsEveryFile()
         "libexec/bplg/BPLG",
         "bin/bplg",
         "share/man/man1/bplg.1.gz",
+        "share/man/ja/man1/bplg.1.gz",
         "share/doc/bplg/copyright",
         "share/doc/bplg/changelog.Debian.gz",
         "share/lintian/overrides/bplg",
