@@ -18,11 +18,12 @@ if [ "${1:-}" != --package-build ]; then
   # Running it and its tests: the SQLite driver, the SVG plugin for the
   # window's icon, the font, Qt's translations; a virtual display and X
   # tools for the window's class, PDF text, the sanitizers, ccache, the
-  # formatter, the desktop file and AppStream checkers, and a mock BlueZ on
-  # a private D-Bus for the Bluetooth test.
+  # formatter, the desktop file and AppStream checkers, a mock BlueZ on a
+  # private D-Bus for the Bluetooth test, and the accessibility bus the
+  # screen-reader test listens on.
   packages+=(libqt6sql6-sqlite libqt6svg6 fonts-ipafont-gothic qt6-translations-l10n sqlite3 xvfb xauth
              x11-utils poppler-utils clang libclang-rt-14-dev lld ccache clang-format desktop-file-utils appstream
-             python3-dbusmock dbus)
+             python3-dbusmock dbus at-spi2-core)
 fi
 missing=()
 for p in "${packages[@]}"; do
