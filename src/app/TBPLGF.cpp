@@ -170,7 +170,8 @@ void TBPLGF::scrollForm()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
-    ui->centralLayout->replaceWidget(ui->pc, scroll);
+    // The layout hands back the item that held the pages: it is ours to delete.
+    delete ui->centralLayout->replaceWidget(ui->pc, scroll);
     scroll->setWidget(ui->pc);
     // The field that takes the keys is scrolled into sight, however the
     // focus came to it.

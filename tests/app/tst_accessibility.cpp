@@ -369,12 +369,18 @@ void TestAccessibility::gridsAndLabelsReadAsThePageShows()
         QVERIFY2(empty, grid);
         QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("空欄"));
         const QList<QAccessibleInterface *> rowHeaders = empty->tableCellInterface()->rowHeaderCells();
+        // Header cells come back unowned: the cache takes them, as it does
+        // for a screen reader that asks.
+        for (QAccessibleInterface *header : rowHeaders)
+            QAccessible::uniqueId(header);
         QCOMPARE(rowHeaders.size(), 1);
         QCOMPARE(rowHeaders.first()->text(QAccessible::Name), QStringLiteral("選択中の行"));
         QAccessibleInterface *filled = table->cellAt(0, readingColumn);
         QCOMPARE(filled->text(QAccessible::Name), QStringLiteral("130"));
         const QList<QAccessibleInterface *> numberHeaders =
             table->cellAt(0, numberColumn)->tableCellInterface()->columnHeaderCells();
+        for (QAccessibleInterface *header : numberHeaders)
+            QAccessible::uniqueId(header);
         QCOMPARE(numberHeaders.size(), 1);
         QCOMPARE(numberHeaders.first()->text(QAccessible::Name), QStringLiteral("記録番号"));
     }
