@@ -57,7 +57,7 @@ public:
         m_store.stnm = QStringLiteral("IBPLG");
         m_store.swh = QStringLiteral(" where DT >= '%1' and DT <= '%2' order by CNT ").arg(first, last);
         m_store.ucSql(1);
-        m_list.reload(m_dm.csq(), m_store.sqw);
+        m_list.reload(m_dm.csq(), m_store.sqw.text);
     }
 
     const report::Dataset &rows() const { return m_rows; }

@@ -19,6 +19,22 @@
 namespace {
 
 const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+constexpr RecordField::Measure ReadingMeasures[] = {RecordField::Measure::Systolic, RecordField::Measure::Diastolic,
+                                                    RecordField::Measure::Pulse};
+
+// A save refused before anything was written; the page keeps what was
+// typed.
+class SaveRefused : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
+// The value field of a field of the description.
+int valueIndex(const RecordField &field)
+{
+    return RecordFields::indexOf(field) - RecordFields::indexOf(RecordFields::values().front());
+}
 
 } // namespace
 
@@ -178,8 +194,7 @@ void EntryPage::nextRecordNumber()
 
 void EntryPage::refuseSave(const QString &reason)
 {
-    m_host.inform(QStringLiteral("保存できませんでした。何も書き込まれていません。\n") + reason);
-    throw OperationAborted();
+    throw SaveRefused(QStringLiteral("保存できませんでした。何も書き込まれていません。\n") + reason);
 }
 
 // Writes the day the date field shows: its stored record, found by its
@@ -214,10 +229,7 @@ void EntryPage::save()
         refuseSave(e.text());
     }
 
-    m_store.sa(Store::FirstValueSlot) = m_cnt->text();
-    m_store.sa(Store::FirstValueSlot + 1) = m_date->text();
-    for (int i = 0; i < m_values.size(); ++i)
-        m_store.sa(Store::FirstValueSlot + 2 + i) = m_values.at(i)->text();
+    m_store.record = shownRecord();
     m_store.stnm = Store::RecordTable;
     if (stored.isEmpty()) {
         m_store.swh.clear();
@@ -263,6 +275,18 @@ void EntryPage::deleteDay()
     goToDay(Clock::parseDate(date).isValid() ? date : Clock::todayText());
 }
 
+// The shown day as the page holds it: its number, its date and what each
+// value field shows.
+DayRecord EntryPage::shownRecord() const
+{
+    DayRecord record;
+    record.number() = m_cnt->text();
+    record.date() = m_date->text();
+    for (int i = 0; i < m_values.size(); ++i)
+        record[entryRecord(i)] = m_values.at(i)->text();
+    return record;
+}
+
 void EntryPage::clear()
 {
     m_date->setText(Clock::todayText());
@@ -293,45 +317,43 @@ void EntryPage::load()
 
 void EntryPage::udsel()
 {
-    auto empty = [this](int index) { return m_values.at(index)->text().isEmpty(); };
-    // Focus the first empty field of a reading group; false when it is full.
-    auto focusFirstEmpty = [&](int first) {
-        for (int i = first; i < first + 3; ++i) {
-            if (empty(i)) {
-                m_host.focusControl(m_values.at(i));
-                return true;
-            }
-        }
-        return false;
-    };
-    constexpr int Ka1 = 0, Ka2 = 3, Ky1 = 6, Ky2 = 9, Tg = 12, Sch1 = 13;
-
-    QString sc1;
-    if (!focusFirstEmpty(Ka1))
-        sc1 = QStringLiteral("ka1s");
-    if (sc1 == QLatin1String("ka1s")) {
-        if (!focusFirstEmpty(Ka2))
-            sc1 = QStringLiteral("ka2s");
-        if (sc1 == QLatin1String("ka1s") && !empty(Ky1))
-            sc1 = QStringLiteral("ka2s");
-    }
-    if (sc1 == QLatin1String("ka2s") && !focusFirstEmpty(Ky1))
-        sc1 = QStringLiteral("ky1s");
-    if (sc1 == QLatin1String("ky1s")) {
-        if (!focusFirstEmpty(Ky2))
-            sc1 = QStringLiteral("ky2s");
-        if (sc1 == QLatin1String("ky1s") && !empty(Tg))
-            sc1 = QStringLiteral("ky2s");
-    }
-    if (sc1 == QLatin1String("ky2s")) {
-        if (empty(Tg))
-            m_host.focusControl(m_values.at(Tg));
-        else
-            sc1 = QStringLiteral("tgs");
-    }
-    if (sc1 == QLatin1String("tgs"))
-        m_host.focusControl(m_values.at(Sch1));
+    m_host.focusControl(m_values.at(firstToFill()));
     m_firstLoad->clear();
+}
+
+// Where the first load of a day gives the keys: the first empty field of
+// the readings in order, where the second reading of an occasion (朝, 夕)
+// is passed over once the field after the occasion is filled; after the
+// readings, the weight while it is empty, else the first symptom.
+int EntryPage::firstToFill() const
+{
+    const RecordField &weight = RecordFields::nth(RecordField::Kind::Weight, 0);
+    for (int reading = 0; reading < RecordFields::ReadingCount; ++reading) {
+        if (passedOver(reading))
+            continue;
+        for (const RecordField::Measure measure : ReadingMeasures) {
+            const int index = valueIndex(RecordFields::reading(reading, measure));
+            if (m_values.at(index)->text().isEmpty())
+                return index;
+        }
+    }
+    if (m_values.at(valueIndex(weight))->text().isEmpty())
+        return valueIndex(weight);
+    return valueIndex(RecordFields::nth(RecordField::Kind::Symptom, 0));
+}
+
+// A second reading of its occasion whose next field, the next occasion's
+// first or else the weight, holds a value already.
+bool EntryPage::passedOver(int reading) const
+{
+    const RecordField &first = RecordFields::reading(reading, RecordField::Measure::Systolic);
+    if (reading == 0
+        || RecordFields::reading(reading - 1, RecordField::Measure::Systolic).isMorning() != first.isMorning())
+        return false;
+    const RecordField &next = reading + 1 < RecordFields::ReadingCount
+        ? RecordFields::reading(reading + 1, RecordField::Measure::Systolic)
+        : RecordFields::nth(RecordField::Kind::Weight, 0);
+    return !m_values.at(valueIndex(next))->text().isEmpty();
 }
 
 // Reads the date field as the date stepper does and rewrites it in the date
@@ -351,10 +373,18 @@ void EntryPage::p01dtEEnter()
 {
     // The reload below shows the stored day: what was typed on it is saved
     // first, and when that is refused the page keeps it.
-    if (!saveTypedValues()) {
+    const auto keepDay = [this] {
         m_host.setFocusColour(m_date, true);
         m_host.setHint(QString::fromUtf16(DateHint));
-        return;
+    };
+    try {
+        if (!saveTypedValues()) {
+            keepDay();
+            return;
+        }
+    } catch (const SaveRefused &) {
+        keepDay();
+        throw;
     }
     if (!normaliseDate())
         m_date->setText(Clock::todayText());
@@ -370,6 +400,9 @@ void EntryPage::p01dtEEnter()
         } catch (const OperationAborted &) {
             // Told already; the keys then go where a start that saved puts
             // them, not into the date.
+            udsel();
+            throw;
+        } catch (const SaveRefused &) {
             udsel();
             throw;
         }

@@ -5,6 +5,7 @@
 #include <Qt>
 #include <optional>
 
+class DayRecord;
 class PageHost;
 class QLabel;
 class QLineEdit;
@@ -29,9 +30,9 @@ public:
     void udsel();
 
     // Saves what was typed or stepped on the shown day and not saved yet,
-    // before the page leaves the day or the window closes. False when the
-    // save was refused: the person was told why and the page keeps the day
-    // with what was typed.
+    // before the page leaves the day or the window closes. A refused save
+    // throws AppError with the reason, false when the date was told to be
+    // checked; either way the page keeps the day with what was typed.
     bool saveTypedValues();
     // Goes to the day of a row of the record list, as typing its date would,
     // and gives the keys to its first empty reading.
@@ -63,6 +64,9 @@ private:
     bool leaveDayFor(const QString &date);
     bool hasTypedValues() const;
     void focusFirstEmptyReading();
+    int firstToFill() const;
+    bool passedOver(int reading) const;
+    DayRecord shownRecord() const;
     void deleteDay();
     std::optional<QString> previousValue(const QString &column);
     QString startValue(int index);

@@ -7,6 +7,7 @@
 #include "entry/steppers/Clock.h"
 #include "entry/steppers/Steppers.h"
 #include "export/Cp932Reader.h"
+#include "store/DayRecord.h"
 #include "store/RecordFields.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -18,8 +19,7 @@
 namespace {
 
 const QString SampleDate = QStringLiteral("記入例");
-const QString NumberColumn = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
-const QString DateColumn = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+const RecordField &DateField = RecordFields::nth(RecordField::Kind::Date, 0);
 constexpr qsizetype ShownBytes = 32;
 
 // The person cancelled: not an error of the file.
@@ -40,17 +40,6 @@ QString hexBytes(QByteArrayView bytes)
     return text;
 }
 
-// The value a statement literal stores: NULL as empty text, a quoted text
-// without its quotes.
-QString literalValue(const QString &literal)
-{
-    if (literal == QLatin1String("NULL"))
-        return QString();
-    if (literal.size() >= 2 && literal.startsWith(QLatin1Char('\'')) && literal.endsWith(QLatin1Char('\'')))
-        return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
-    return literal;
-}
-
 void listDay(int &count, QStringList &first, const QString &day)
 {
     ++count;
@@ -63,14 +52,6 @@ void countOnce(bool again, int &counter)
 {
     if (!again)
         ++counter;
-}
-
-int columnIndex(const QStringList &columns, const QString &name)
-{
-    const int index = int(columns.indexOf(name));
-    if (index < 0)
-        throw AppError(QStringLiteral("%1 の列 %2 が辞書にありません").arg(Store::RecordTable, name));
-    return index;
 }
 
 } // namespace
@@ -105,7 +86,7 @@ CsvImportResult CsvImport::importFile(const QString &path)
 CsvImportResult CsvImport::importFrom(QIODevice &in, const QString &name)
 {
     BusyScope busy(m_store.notifier());
-    const QString clause = m_store.swh;
+    const Sql clause = m_store.swh;
     CsvImportResult result;
     m_store.beginBatch();
     try {
@@ -166,7 +147,7 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
             if (!reader.decode(bytes, text))
                 throw lineError(line,
                                 QStringLiteral("%1 の値が %2 の文字として読めません (%3)")
-                                    .arg(m_columns.at(k), encoding, hexBytes(bytes)));
+                                    .arg(RecordFields::at(m_columns.at(k)).pageName(), encoding, hexBytes(bytes)));
             values.append(text);
             from = comma + 1;
         }
@@ -178,92 +159,122 @@ void CsvImport::importLines(Cp932Reader &reader, CsvImportResult &result)
         throw AppError(QStringLiteral("ファイルに行がありません"));
 }
 
-void CsvImport::importLine(qint64 line, QStringList &values, qlonglong &next, CsvImportResult &result)
+void CsvImport::importLine(qint64 line, const QStringList &values, qlonglong &next, CsvImportResult &result)
 {
-    const int date = columnIndex(m_columns, DateColumn);
-    if (values.at(date) == SampleDate) {
+    DayRecord day = DayRecord::fromTexts(values);
+    if (day.date() == SampleDate) {
         ++result.samples;
         return;
     }
-    // The date as the entry page's date field reads and rewrites it.
-    const QDate day = Clock::parseDate(values.at(date));
-    if (!day.isValid())
-        throw lineError(line,
-                        QStringLiteral("%1 の値 '%2' は日付ではありません")
-                            .arg(RecordFields::at(DateColumn).pageName(), values.at(date)));
-    values[date] = Clock::dateText(day);
-    for (const RecordField &field : RecordFields::all()) {
-        if (!field.isMark())
-            continue;
-        const QString &value = values.at(columnIndex(m_columns, field.columnName()));
-        if (!Steppers::isMark(value))
-            throw lineError(
-                line, QStringLiteral("%1 の値 '%2' は ○、× か空でなければなりません").arg(field.pageName(), value));
+    readDate(line, day);
+    checkMarks(line, day);
+    const bool again = noteRepeated(day.date(), result);
+    // The insert checks every value as a save does; what it would store is
+    // what a stored day is compared with.
+    day.number() = QString::number(next);
+    const DayRecord storable = build(line, day, 2, Sql());
+    const bool cut = isCut(day, storable);
+    const auto storedDay = m_days.constFind(day.date());
+    if (storedDay == m_days.cend()) {
+        run(line);
+        m_days.insert(day.date(), m_store.lastRowId());
+        ++next;
+        countAdded(again, cut, day.date(), result);
+    } else {
+        mergeDay(line, day, storable, *storedDay, again, cut, result);
     }
-    const QString &dateText = values.at(date);
-    // A date the file holds again is told once and counted by its first line.
-    const bool again = m_seen.contains(dateText);
-    m_seen.insert(dateText);
-    if (again && !m_repeated.contains(dateText)) {
-        m_repeated.insert(dateText);
-        listDay(result.repeated, result.firstRepeated, dateText);
-    }
+}
 
-    // The insert checks every value as a save does; its literals are what
-    // would be stored, and what the stored day is compared with.
-    fillSlots(values, QString::number(next));
-    m_store.swh.clear();
-    m_store.ucSql(2);
+// The date as the entry page's date field reads and rewrites it.
+void CsvImport::readDate(qint64 line, DayRecord &day)
+{
+    const QDate date = Clock::parseDate(day.date());
+    if (!date.isValid())
+        throw lineError(line,
+                        QStringLiteral("%1 の値 '%2' は日付ではありません").arg(DateField.pageName(), day.date()));
+    day.date() = Clock::dateText(date);
+}
+
+void CsvImport::checkMarks(qint64 line, const DayRecord &day)
+{
+    for (const RecordField &field : RecordFields::all()) {
+        if (field.isMark() && !Steppers::isMark(day[field]))
+            throw lineError(
+                line,
+                QStringLiteral("%1 の値 '%2' は ○、× か空でなければなりません").arg(field.pageName(), day[field]));
+    }
+}
+
+// A date the file holds again is told once and counted by its first line;
+// true when the date came before.
+bool CsvImport::noteRepeated(const QString &date, CsvImportResult &result)
+{
+    const bool again = m_seen.contains(date);
+    m_seen.insert(date);
+    if (again && !m_repeated.contains(date)) {
+        m_repeated.insert(date);
+        listDay(result.repeated, result.firstRepeated, date);
+    }
+    return again;
+}
+
+// Builds the insert (2) or update (3) of the day; the day as it would be
+// stored.
+DayRecord CsvImport::build(qint64 line, const DayRecord &day, int id, const Sql &where)
+{
+    m_store.record = day;
+    m_store.swh = where;
+    m_store.ucSql(id);
     if (m_store.sqw.isEmpty())
         throw lineError(line, m_store.rejection());
-    const QString insert = m_store.sqw;
-    QStringList stored;
-    bool cut = false;
-    for (int k = 0; k < m_columns.size(); ++k) {
-        stored.append(literalValue(m_store.sa(Store::FirstValueSlot + k)));
-        cut = cut || (m_store.dm().qst.at(k).isText() && stored.at(k) != values.at(k));
-    }
+    return m_store.record;
+}
 
-    const auto storedDay = m_days.constFind(dateText);
-    if (storedDay == m_days.cend()) {
-        m_store.sqw = insert;
-        run(line);
-        m_days.insert(dateText, m_store.lastRowId());
-        ++next;
-        countOnce(again, result.added);
-        if (cut)
-            listDay(result.cut, result.firstCut, dateText);
-        return;
+// A text of the line longer than its column.
+bool CsvImport::isCut(const DayRecord &day, const DayRecord &storable) const
+{
+    const auto &columns = m_store.dm().qst;
+    for (int k = 0; k < columns.size(); ++k) {
+        if (columns.at(k).isText() && storable.at(k) != day.at(k))
+            return true;
     }
-    const QStringList texts = m_store.recordTexts(*storedDay);
+    return false;
+}
+
+// A stored day alike keeps its record; one that holds only its date takes
+// the line's values, written to its own row; any other is left and listed.
+void CsvImport::mergeDay(qint64 line, DayRecord day, const DayRecord &storable, qlonglong rowId, bool again, bool cut,
+                         CsvImportResult &result)
+{
+    const QStringList texts = m_store.recordTexts(rowId);
     if (texts.size() != m_columns.size())
-        throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(dateText));
+        throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(day.date()));
+    const DayRecord stored = DayRecord::fromTexts(texts);
     bool empty = true;
     bool same = true;
-    const int number = columnIndex(m_columns, NumberColumn);
-    for (int k = 0; k < m_columns.size(); ++k) {
-        if (k == number || k == date)
-            continue;
-        empty = empty && texts.at(k).isEmpty();
-        same = same && alike(m_store.dm().qst.at(k), texts.at(k), stored.at(k));
+    for (const RecordField &field : RecordFields::values()) {
+        const int k = RecordFields::indexOf(field);
+        empty = empty && stored.at(k).isEmpty();
+        same = same && alike(m_store.dm().qst.at(k), stored.at(k), storable.at(k));
     }
-
     if (same) {
         countOnce(again, result.alike);
     } else if (empty) {
         // By the row found, never by its number: two records may share one.
-        fillSlots(values, texts.at(number));
-        m_store.swh = Store::rowClause(*storedDay);
-        m_store.ucSql(3);
-        if (m_store.sqw.isEmpty())
-            throw lineError(line, m_store.rejection());
+        day.number() = stored.number();
+        build(line, day, 3, Store::rowClause(rowId));
         run(line);
-        countOnce(again, result.added);
-        if (cut)
-            listDay(result.cut, result.firstCut, dateText);
+        countAdded(again, cut, day.date(), result);
     } else if (!again) {
-        listDay(result.differing, result.firstDiffering, dateText);
+        listDay(result.differing, result.firstDiffering, day.date());
     }
+}
+
+void CsvImport::countAdded(bool again, bool cut, const QString &date, CsvImportResult &result)
+{
+    countOnce(again, result.added);
+    if (cut)
+        listDay(result.cut, result.firstCut, date);
 }
 
 void CsvImport::run(qint64 line)
@@ -272,13 +283,6 @@ void CsvImport::run(qint64 line)
     // whole file.
     if (!m_store.uexSql(1))
         throw lineError(line, m_store.lastError());
-}
-
-void CsvImport::fillSlots(const QStringList &values, const QString &cnt)
-{
-    const int number = columnIndex(m_columns, NumberColumn);
-    for (int k = 0; k < values.size(); ++k)
-        m_store.sa(Store::FirstValueSlot + k) = k == number ? cnt : values.at(k);
 }
 
 // A stored value and the file's value as it would be stored are alike when

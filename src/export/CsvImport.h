@@ -9,6 +9,8 @@
 
 class QIODevice;
 class Cp932Reader;
+class DayRecord;
+struct Sql;
 struct DictColumn;
 class RecordLoader;
 class Store;
@@ -57,9 +59,16 @@ public:
 
 private:
     void importLines(Cp932Reader &reader, CsvImportResult &result);
-    void importLine(qint64 line, QStringList &values, qlonglong &next, CsvImportResult &result);
+    void importLine(qint64 line, const QStringList &values, qlonglong &next, CsvImportResult &result);
+    void readDate(qint64 line, DayRecord &day);
+    void checkMarks(qint64 line, const DayRecord &day);
+    bool noteRepeated(const QString &date, CsvImportResult &result);
+    DayRecord build(qint64 line, const DayRecord &day, int id, const Sql &where);
+    bool isCut(const DayRecord &day, const DayRecord &storable) const;
+    void mergeDay(qint64 line, DayRecord day, const DayRecord &storable, qlonglong rowId, bool again, bool cut,
+                  CsvImportResult &result);
+    void countAdded(bool again, bool cut, const QString &date, CsvImportResult &result);
     void run(qint64 line);
-    void fillSlots(const QStringList &values, const QString &cnt);
     bool alike(const DictColumn &column, const QString &stored, const QString &incoming);
     void loadStoredDays();
 

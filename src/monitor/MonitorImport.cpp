@@ -5,6 +5,7 @@
 #include "core/Notifier.h"
 #include "entry/steppers/Clock.h"
 #include "monitor/MonitorCsv.h"
+#include "store/DayRecord.h"
 #include "store/RecordFields.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -20,14 +21,6 @@ constexpr Measure SlotMeasures[] = {Measure::Systolic, Measure::Diastolic, Measu
 QString pulseText(int pulse)
 {
     return pulse == 0 ? QString() : QString::number(pulse);
-}
-
-int indexOfColumn(const QStringList &columns, const RecordField &field)
-{
-    const int index = int(columns.indexOf(field.columnName()));
-    if (index < 0)
-        throw AppError(QStringLiteral("%1 の列 %2 が辞書にありません").arg(Store::RecordTable, field.columnName()));
-    return index;
 }
 
 } // namespace
@@ -63,7 +56,7 @@ MonitorImportResult MonitorImport::importReadings(const QList<MonitorReading> &r
     BusyScope busy(m_store.notifier());
     MonitorImportResult result;
     result.plan = SlotRule::plan(readings, now);
-    const QString clause = m_store.swh;
+    const Sql clause = m_store.swh;
     m_store.beginBatch();
     try {
         write(result.plan, result);
@@ -86,9 +79,6 @@ void MonitorImport::write(const SlotPlan &plan, MonitorImportResult &result)
 {
     m_store.stnm = Store::RecordTable;
     m_store.uqTst(1);
-    m_columns.clear();
-    for (const DictColumn &column : std::as_const(m_store.dm().qst))
-        m_columns.append(column.name);
     m_days = m_store.firstRowOfEachDay();
     qlonglong next = m_loader.nextNumber();
     auto from = plan.placed.cbegin();
@@ -105,35 +95,32 @@ void MonitorImport::writeDay(const QDate &day, QList<SlotPlacement>::const_itera
                              QList<SlotPlacement>::const_iterator to, qlonglong &next, MonitorImportResult &result)
 {
     const QString dateText = Clock::dateText(day);
-    const int number = indexOfColumn(m_columns, RecordFields::nth(RecordField::Kind::RecordNumber, 0));
-    const int date = indexOfColumn(m_columns, RecordFields::nth(RecordField::Kind::Date, 0));
     const auto held = m_days.constFind(dateText);
-    QStringList texts;
+    DayRecord record;
     if (held != m_days.cend()) {
-        texts = m_store.recordTexts(*held);
-        if (texts.size() != m_columns.size())
+        const QStringList texts = m_store.recordTexts(*held);
+        if (texts.isEmpty())
             throw AppError(QStringLiteral("%1 の記録が見つかりません").arg(dateText));
+        record = DayRecord::fromTexts(texts);
     } else {
-        texts = QStringList(m_columns.size());
-        texts[number] = QString::number(next);
-        texts[date] = dateText;
+        record.number() = QString::number(next);
+        record.date() = dateText;
     }
 
     bool changed = false;
     for (auto p = from; p != to; ++p) {
         const QString incoming[] = {QString::number(p->value.high), QString::number(p->value.low),
                                     pulseText(p->value.pulse)};
-        int columns[std::size(SlotMeasures)];
         bool empty = true;
         bool same = true;
         for (size_t m = 0; m < std::size(SlotMeasures); ++m) {
-            columns[m] = indexOfColumn(m_columns, RecordFields::reading(p->reading, SlotMeasures[m]));
-            empty = empty && texts.at(columns[m]).isEmpty();
-            same = same && texts.at(columns[m]) == incoming[m];
+            const QString &stored = record[RecordFields::reading(p->reading, SlotMeasures[m])];
+            empty = empty && stored.isEmpty();
+            same = same && stored == incoming[m];
         }
         if (empty) {
             for (size_t m = 0; m < std::size(SlotMeasures); ++m)
-                texts[columns[m]] = incoming[m];
+                record[RecordFields::reading(p->reading, SlotMeasures[m])] = incoming[m];
             ++result.stored;
             changed = true;
         } else if (same) {
@@ -145,8 +132,7 @@ void MonitorImport::writeDay(const QDate &day, QList<SlotPlacement>::const_itera
     if (!changed)
         return;
 
-    for (int k = 0; k < texts.size(); ++k)
-        m_store.sa(Store::FirstValueSlot + k) = texts.at(k);
+    m_store.record = record;
     if (held != m_days.cend()) {
         // By the row found, never by its number: two records may share one.
         m_store.swh = Store::rowClause(*held);

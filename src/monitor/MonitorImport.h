@@ -47,6 +47,5 @@ private:
 
     Store &m_store;
     RecordLoader &m_loader;
-    QStringList m_columns;
     QHash<QString, qlonglong> m_days;
 };

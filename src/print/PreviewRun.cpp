@@ -65,10 +65,10 @@ void PreviewRun::run(report::PageSource &source, const QString &title)
         QObject::connect(&preview, &ReportPreview::buildingEnded, &preview, [this, &source] { tellEnd(source); });
         QObject::connect(&preview, &ReportPreview::printRequested, &preview, [this, &source, &printer, &preview] {
             if (choosePrinter(printer, &preview))
-                print(source, printer, &preview);
+                insidePreview([&] { print(source, printer, &preview); });
         });
         QObject::connect(&preview, &ReportPreview::savePdfRequested, &preview,
-                         [this, &source, &preview] { savePdf(source, &preview); });
+                         [this, &source, &preview] { insidePreview([&] { savePdf(source, &preview); }); });
         preview.startBuilding();
         preview.exec();
     }
@@ -114,23 +114,28 @@ void PreviewRun::tellEnd(const report::PageSource &source)
         m_notifier.inform(errorMessage(source.errors()));
 }
 
-// Messages instead of exceptions: this runs inside the preview's own loop
-// as well as after it.
-void PreviewRun::print(const report::PageSource &source, QPrinter &printer, QWidget *parent)
+// The preview's buttons run inside its own event loop, which no exception
+// may leave: their errors are told here, the preview stays open.
+void PreviewRun::insidePreview(const std::function<void()> &step)
 {
     try {
-        // A file gets the same care as a PDF saved from the preview.
-        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-            writePdf(source, printer.outputFileName(), parent);
-            return;
-        }
-        BusyScope busy(&m_notifier);
-        const report::RenderResult result = drawPages(source, &printer, parent, QStringLiteral("印刷しています…"));
-        if (result == report::RenderResult::Failed || printer.printerState() == QPrinter::Error)
-            m_notifier.inform(printFailure(printer));
+        step();
     } catch (const AppError &error) {
         m_notifier.inform(error.text());
     }
+}
+
+void PreviewRun::print(const report::PageSource &source, QPrinter &printer, QWidget *parent)
+{
+    // A file gets the same care as a PDF saved from the preview.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdf(source, printer.outputFileName(), parent);
+        return;
+    }
+    BusyScope busy(&m_notifier);
+    const report::RenderResult result = drawPages(source, &printer, parent, QStringLiteral("印刷しています…"));
+    if (result == report::RenderResult::Failed || printer.printerState() == QPrinter::Error)
+        throw AppError(printFailure(printer));
 }
 
 void PreviewRun::savePdf(const report::PageSource &source, QWidget *parent)
@@ -142,11 +147,7 @@ void PreviewRun::savePdf(const report::PageSource &source, QWidget *parent)
     const QString file = QFileDialog::getSaveFileName(parent, caption, proposal.path, QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty())
         return;
-    try {
-        writePdf(source, file, parent);
-    } catch (const AppError &error) {
-        m_notifier.inform(error.text());
-    }
+    writePdf(source, file, parent);
 }
 
 void PreviewRun::writePdf(const report::PageSource &source, const QString &path, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class Notifier;
 class QPagedPaintDevice;
@@ -22,7 +23,8 @@ public:
     PreviewRun(QWidget *parent, Notifier &notifier);
 
     // The preview appears once the first page is there. When it closes with
-    // every page built, the print dialog follows; a source closed while
+    // every page built, the print dialog follows (a print that fails then
+    // throws AppError); a source closed while
     // building, or stopped at its limit, is not whole and is not printed,
     // and one closed while building lets its pages go.
     void run(report::PageSource &source, const QString &title);
@@ -36,6 +38,8 @@ private:
     void tellEnd(const report::PageSource &source);
     // The print dialog; false when it was cancelled.
     bool choosePrinter(QPrinter &printer, QWidget *parent);
+    void insidePreview(const std::function<void()> &step);
+    // Throws AppError when the printer or the file fails.
     void print(const report::PageSource &source, QPrinter &printer, QWidget *parent);
     void savePdf(const report::PageSource &source, QWidget *parent);
     void writePdf(const report::PageSource &source, const QString &path, QWidget *parent);

@@ -1,6 +1,8 @@
 #include "store/PeriodRows.h"
 
+#include "store/RecordFields.h"
 #include "store/RowReader.h"
+#include "store/Store.h"
 
 namespace {
 
@@ -17,14 +19,16 @@ namespace PeriodRows {
 
 QList<QStringList> read(const QSqlDatabase &db, const QString &first, const QString &last, const QStringList &columns)
 {
-    QStringList selected{QStringLiteral("DT")};
+    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+    QStringList selected{date};
     for (const QString &column : columns)
         selected << identifier(column);
     // The bounds are parameters: whatever the date fields hold, it is only
     // ever compared as text.
     RowReader reader(db,
-                     QStringLiteral("select %1 from IBPLG where DT >= ?1 and DT <= ?2 order by DT, CNT")
-                         .arg(selected.join(QStringLiteral(", "))));
+                     QStringLiteral("select %1 from %2 where %3 >= ?1 and %3 <= ?2 order by %3, %4")
+                         .arg(selected.join(QStringLiteral(", ")), Store::RecordTable, date, number));
     reader.bindText(1, first);
     reader.bindText(2, last);
     const int count = reader.columnCount();

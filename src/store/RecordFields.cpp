@@ -101,6 +101,16 @@ const RecordField &at(QStringView column)
     throw AppError(QStringLiteral("列 %1 は記録の列ではありません").arg(column));
 }
 
+int indexOf(const RecordField &field)
+{
+    const auto fields = all();
+    for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
+        if (&fields[i] == &field)
+            return int(i);
+    }
+    throw AppError(QStringLiteral("列 %1 は記録の列ではありません").arg(field.columnName()));
+}
+
 const RecordField &reading(int reading, RecordField::Measure measure)
 {
     for (const RecordField &field : Fields) {

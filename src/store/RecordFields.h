@@ -70,6 +70,8 @@ std::span<const RecordField> values();
 const RecordField *find(QStringView column);
 // Throws AppError for a column the description lacks.
 const RecordField &at(QStringView column);
+// The field's place in all(); throws AppError for a field not from all().
+int indexOf(const RecordField &field);
 
 inline constexpr int ReadingCount = 4;
 inline constexpr int MeasureCount = 3;

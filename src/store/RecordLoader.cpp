@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Notifier.h"
+#include "store/RecordFields.h"
 #include "store/RecordList.h"
 #include "store/Store.h"
 
@@ -19,7 +20,11 @@ void RecordLoader::reload()
     m_store.stnm = Store::RecordTable;
     m_clause = m_store.swh;
     m_store.ucSql(1);
-    m_list.reload(m_store.dm().csq(), m_store.sqw);
+    // The list runs a statement's text only: a clause with values would
+    // lose them.
+    if (!m_store.sqw.values.isEmpty())
+        throw AppError(QStringLiteral("記録の一覧の条件に値が結び付けられています: %1").arg(m_store.sqw.text));
+    m_list.reload(m_store.dm().csq(), m_store.sqw.text);
     QList<int> widths;
     for (const DictColumn &column : std::as_const(m_store.dm().qst))
         widths.append(column.displayWidth);
@@ -28,15 +33,16 @@ void RecordLoader::reload()
         listener();
 }
 
-// From the largest whole-number CNT only: a text or real number that the
+// From the largest whole-number record number only: a text or real number that the
 // file may hold from outside would otherwise sort above the numbers or read
 // as 0, and every new day would get the same number.
 qlonglong RecordLoader::nextNumber()
 {
     Tdm &dm = m_store.dm();
-    m_store.sqw = QStringLiteral(" select Max(CNT) as CNT from IBPLG where typeof(CNT) = 'integer' ");
-    dm.open(dm.qq, m_store.sqw);
-    const qlonglong max = dm.qq.next() ? dm.qq.value(QStringLiteral("CNT")).toLongLong() : 0;
+    dm.open(dm.qq,
+            QStringLiteral(" select Max(%1) from %2 where typeof(%1) = 'integer' ")
+                .arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName(), Store::RecordTable));
+    const qlonglong max = dm.qq.next() ? dm.qq.value(0).toLongLong() : 0;
     dm.qq.finish();
     if (max == std::numeric_limits<qlonglong>::max())
         throw AppError(QStringLiteral("記録番号がこれ以上大きくできないため、新しい日の記録を作れません。"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Sql.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -23,7 +25,7 @@ public:
     void reload();
     void addListener(Listener listener) { m_listeners.append(std::move(listener)); }
     // The where/order clause of the last reload: what the list shows.
-    const QString &clause() const { return m_clause; }
+    const Sql &clause() const { return m_clause; }
 
     qlonglong nextNumber();
 
@@ -31,5 +33,5 @@ private:
     Store &m_store;
     RecordList &m_list;
     QList<Listener> m_listeners;
-    QString m_clause;
+    Sql m_clause;
 };

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/ErrorText.h"
+#include "store/Sql.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -38,6 +39,13 @@ RowReader::RowReader(const QSqlDatabase &db, const QString &sql)
         throw AppError(QStringLiteral("SQL 文がありません"));
 }
 
+RowReader::RowReader(const QSqlDatabase &db, const Sql &sql)
+    : RowReader(db, sql.text)
+{
+    for (int k = 0; k < int(sql.values.size()); ++k)
+        bind(k + 1, sql.values.at(k));
+}
+
 RowReader::~RowReader()
 {
     sqlite3_finalize(m_statement);
@@ -46,7 +54,24 @@ RowReader::~RowReader()
 void RowReader::bindText(int parameter, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    check(sqlite3_bind_text(m_statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+void RowReader::bind(int parameter, const QVariant &value)
+{
+    if (value.isNull())
+        check(sqlite3_bind_null(m_statement, parameter));
+    else if (value.typeId() == QMetaType::LongLong)
+        check(sqlite3_bind_int64(m_statement, parameter, value.toLongLong()));
+    else if (value.typeId() == QMetaType::Double)
+        check(sqlite3_bind_double(m_statement, parameter, value.toDouble()));
+    else
+        bindText(parameter, value.toString());
+}
+
+void RowReader::check(int result) const
+{
+    if (result != SQLITE_OK)
         throw AppError(ErrorText::ofSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 

@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+
+struct Sql;
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +21,8 @@ class RowReader
 public:
     // Prepares the statement; throws AppError with SQLite's text.
     RowReader(const QSqlDatabase &db, const QString &sql);
+    // Prepares the statement and binds its values.
+    RowReader(const QSqlDatabase &db, const Sql &sql);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
@@ -25,6 +30,9 @@ public:
     // Binds a text to the statement's parameter (1 for the first). Throws
     // AppError.
     void bindText(int parameter, const QString &text);
+    // Binds a value as the store binds it: NULL, a whole number, a real
+    // number or a text.
+    void bind(int parameter, const QVariant &value);
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -35,6 +43,8 @@ public:
     void appendText(int column, QByteArray &out) const;
 
 private:
+    void check(int result) const;
+
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
 };

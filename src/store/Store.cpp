@@ -43,6 +43,27 @@ bool isDecimalNumber(const QString &s)
     return digit;
 }
 
+// Cuts a text to a column's length, never inside a character outside the
+// basic plane.
+void cutToLength(QString &text, int length)
+{
+    if (text.size() <= length)
+        return;
+    text.truncate(qMax(length, 0));
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+}
+
+// Runs the statement with its values bound.
+bool runPrepared(QSqlQuery &query, const Sql &statement)
+{
+    if (!query.prepare(statement.text))
+        return false;
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 // A start-up step that fails names the file and the step, gives the
 // driver's text and tells the person what to do.
 template<typename Step>
@@ -117,13 +138,6 @@ Store::Store(Tdm &dm, Notifier *notifier)
 {
 }
 
-QString &Store::sa(int index)
-{
-    if (index < 1 || index > SlotCount)
-        throw AppError(QStringLiteral("sa: index %1 is out of range 1 to %2").arg(index).arg(SlotCount));
-    return m_sa[index - 1];
-}
-
 void Store::uqCdb()
 {
     BusyScope busy(m_notifier);
@@ -172,9 +186,8 @@ void Store::checkRecordTable()
 
 bool Store::tableExists()
 {
-    sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '") + stnm
-        + QStringLiteral("' ");
-    m_dm.open(m_dm.qw, sqw);
+    m_dm.open(m_dm.qw, QStringLiteral("select COUNT(*) as CNT from sqlite_master where type = 'table' and name = ?"),
+              {stnm});
     const int count = m_dm.qw.next() ? m_dm.qw.value(QStringLiteral("CNT")).toInt() : 0;
     m_dm.qw.finish();
     return count > 0;
@@ -194,8 +207,7 @@ void Store::ensureRecordTable()
     }
     bool empty = false;
     startStep(QStringLiteral("の記録テーブルを確認できませんでした。"), [this, &empty] {
-        sqw = QStringLiteral(" select * from  ") + stnm;
-        m_dm.open(m_dm.qw, sqw);
+        m_dm.open(m_dm.qw, QStringLiteral(" select * from  ") + stnm);
         empty = !m_dm.qw.next();
         m_dm.qw.finish();
     });
@@ -206,9 +218,7 @@ void Store::ensureRecordTable()
 void Store::insertSampleRow()
 {
     startStep(QStringLiteral("に記入例を書き込めませんでした。"), [this] {
-        const auto fields = RecordFields::all();
-        for (int i = 0; i < int(fields.size()); ++i)
-            sa(FirstValueSlot + i) = QString::fromUtf16(fields[i].sample);
+        record = DayRecord::sample();
         stnm = RecordTable;
         ucSql(2);
         if (!uexSql())
@@ -230,7 +240,7 @@ void Store::checkDictionary()
         auto broken = [](const QString &rule) { return AppError(QStringLiteral("辞書 AAATST の %1").arg(rule)); };
         if (tableExists()) {
             QStringList lacking = RecordFields::columnNames();
-            m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info('") + stnm + QStringLiteral("')"));
+            m_dm.open(m_dm.qw, QStringLiteral("select name from pragma_table_info(?)"), {stnm});
             while (m_dm.qw.next()) {
                 const QString name = m_dm.qw.value(0).toString();
                 if (!RecordFields::find(name)) {
@@ -272,7 +282,7 @@ bool Store::uexSql(int expectedRows)
     if (m_batch) {
         // The batch's owner rolls back everything when this fails.
         QSqlQuery query(db);
-        const bool ok = query.exec(sqw);
+        const bool ok = runPrepared(query, sqw);
         if (!ok)
             m_lastError = Tdm::reason(query.lastError());
         const int changed = query.numRowsAffected();
@@ -285,7 +295,7 @@ bool Store::uexSql(int expectedRows)
         return false;
     }
     QSqlQuery query(db);
-    if (!query.exec(sqw)) {
+    if (!runPrepared(query, sqw)) {
         m_lastError = Tdm::reason(query.lastError());
         query.finish();
         db.rollback();
@@ -317,9 +327,9 @@ bool Store::changedAsExpected(int changed, int expectedRows)
     return false;
 }
 
-QString Store::rowClause(qlonglong rowId)
+Sql Store::rowClause(qlonglong rowId)
 {
-    return QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
+    return Sql(QStringLiteral(" where rowid = ? "), {rowId});
 }
 
 qlonglong Store::lastRowId()
@@ -347,8 +357,8 @@ QHash<QString, qlonglong> Store::firstRowOfEachDay()
 
 QStringList Store::recordTexts(qlonglong rowId)
 {
-    const QString statement = sqw;
-    const QString clause = swh;
+    const Sql statement = sqw;
+    const Sql clause = swh;
     swh = rowClause(rowId);
     // The dictionary rows as last read: a caller going through many rows
     // does not read them again for each.
@@ -411,28 +421,22 @@ void Store::uqTst(int id)
 
 void Store::resolveTableId()
 {
-    m_dm.open(m_dm.qq,
-              QStringLiteral(" select * from AAATBN ") + QStringLiteral(" where TNAM = '") + stnm
-                  + QStringLiteral("' "));
+    m_dm.open(m_dm.qq, QStringLiteral(" select * from AAATBN where TNAM = ? "), {stnm});
     if (m_dm.qq.next()) {
         stid = m_dm.qq.value(QStringLiteral("TBID")).toString();
         m_dm.qq.finish();
         return;
     }
     m_dm.qq.finish();
-    if (m_notifier)
-        m_notifier->inform(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
-    // The person has been told; nothing may be built without a table id.
-    throw OperationAborted();
+    // Nothing may be built without a table id.
+    throw AppError(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
 }
 
 void Store::openColumnRows()
 {
     resolveTableId();
     QSqlQuery query(m_dm.csq());
-    m_dm.open(query,
-              QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
-                  + QStringLiteral(" order by CNT "));
+    m_dm.open(query, QStringLiteral(" select * from AAATST where TBID = ? order by CNT "), {stid});
     m_dm.qst.clear();
     while (query.next()) {
         DictColumn column;
@@ -465,14 +469,10 @@ void Store::ucSql(int id)
         buildUpdate();
         break;
     case 4:
-        sqw = QStringLiteral(" delete from ") + stnm + swh;
+        sqw = Sql(QStringLiteral(" delete from ") + stnm + swh.text, swh.values);
         break;
     case 6:
         buildCreate();
-        break;
-    case 7:
-        if (m_qstRow >= 0 && m_qstRow < m_dm.qst.size())
-            convertSlot9(m_dm.qst.at(m_qstRow));
         break;
     default:
         break;
@@ -487,68 +487,62 @@ void Store::buildSelect()
 
 void Store::assembleSelect()
 {
-    const auto &columns = m_dm.qst;
-    sqw = QStringLiteral(" select ");
-    for (int k = 0; k < columns.size(); ++k) {
-        if (k > 0)
-            sqw += QStringLiteral(", ");
-        sqw += columns.at(k).name;
-    }
-    sqw += QStringLiteral(" from ") + stnm + swh;
+    sqw = Sql(QStringLiteral(" select ") + columnList() + QStringLiteral(" from ") + stnm + swh.text, swh.values);
 }
 
-bool Store::convertSlot9(const DictColumn &column)
+// The value of a column as the statement binds it: NULL for empty text, a
+// text cut to the column's length (the record keeps it cut), a number as a
+// whole or real number. False, with the reason, when the value cannot be
+// written.
+bool Store::bindable(const DictColumn &column, QString &text, QVariant &value)
 {
-    QString &value = sa(9);
-    sa(7) = column.kind;
     // Messages name the field as the page does.
     const RecordField *field = RecordFields::find(column.name);
     const QString name = field ? field->pageName() : column.name;
     if (field) {
-        if (const std::optional<QString> reason = RecordFields::implausible(*field, value)) {
+        if (const std::optional<QString> reason = RecordFields::implausible(*field, text)) {
             m_rejection = *reason;
             return false;
         }
     }
-    if (column.isText())
-        return ucNul(value, 2, column.length.toInt());
-    const QString typed = value;
-    if (!ucNul(value, 1, 0)) {
-        m_rejection = QStringLiteral("%1 の値 %2 は数値ではありません").arg(name, typed);
+    if (text.isEmpty()) {
+        value = QVariant();
+        return true;
+    }
+    if (column.isText()) {
+        cutToLength(text, column.length.toInt());
+        value = text;
+        return true;
+    }
+    if (!isDecimalNumber(text)) {
+        m_rejection = QStringLiteral("%1 の値 %2 は数値ではありません").arg(name, text);
         return false;
     }
     const NumberRange range = numberRange(field);
-    if (!typed.isEmpty() && !withinRange(typed, range)) {
+    if (!withinRange(text, range)) {
         m_rejection = QStringLiteral("%1 の値 %2 は範囲外です(%3 から %4 まで)")
-                          .arg(name, typed, ValueRanges::boundText(range.min, range.decimals),
+                          .arg(name, text, ValueRanges::boundText(range.min, range.decimals),
                                ValueRanges::boundText(range.max, range.decimals));
         return false;
     }
+    value = text.contains(QLatin1Char('.')) ? QVariant(text.toDouble()) : QVariant(text.toLongLong());
     return true;
 }
 
-// Turns slots 11 on into literals; false when a value cannot be written,
+// The record's values in the dictionary's order, which the dictionary
+// check holds to the description's; false when a value cannot be written,
 // alone or as the other half of a reading's pair.
-bool Store::convertValueSlots()
+bool Store::boundValues(QVariantList &values)
 {
     m_rejection.clear();
-    const auto &columns = m_dm.qst;
-    if (!pairsPlausible()) {
-        sqw.clear();
+    if (!pairsPlausible())
         return false;
-    }
+    const auto &columns = m_dm.qst;
     for (int k = 0; k < columns.size(); ++k) {
-        m_qstRow = k;
-        const int slot = FirstValueSlot + k;
-        sa(9) = sa(slot);
-        if (!convertSlot9(columns.at(k))) {
-            sqw.clear();
+        QVariant value;
+        if (!bindable(columns.at(k), record.at(k), value))
             return false;
-        }
-        if (k == 0)
-            sa(1) = sa(9); // the record number's slot keeps its raw value
-        else
-            sa(slot) = sa(9);
+        values.append(value);
     }
     return true;
 }
@@ -558,23 +552,11 @@ bool Store::convertValueSlots()
 // own check.
 bool Store::pairsPlausible()
 {
-    const auto &columns = m_dm.qst;
-    auto slotOf = [&columns](const RecordField &field) {
-        for (int k = 0; k < columns.size(); ++k) {
-            if (columns.at(k).name.compare(field.columnName(), Qt::CaseInsensitive) == 0)
-                return k;
-        }
-        return -1;
-    };
     for (int reading = 0; reading < RecordFields::ReadingCount; ++reading) {
         const RecordField &high = RecordFields::reading(reading, RecordField::Measure::Systolic);
         const RecordField &low = RecordFields::reading(reading, RecordField::Measure::Diastolic);
-        const int h = slotOf(high);
-        const int l = slotOf(low);
-        if (h < 0 || l < 0)
-            continue;
-        const QString &highText = sa(FirstValueSlot + h);
-        const QString &lowText = sa(FirstValueSlot + l);
+        const QString &highText = record[high];
+        const QString &lowText = record[low];
         if (highText.isEmpty() || lowText.isEmpty() || RecordFields::implausible(high, highText)
             || RecordFields::implausible(low, lowText))
             continue;
@@ -592,63 +574,63 @@ bool Store::pairsPlausible()
 void Store::buildInsert()
 {
     uqTst(1);
-    const auto &columns = m_dm.qst;
-    if (!convertValueSlots())
+    QVariantList values;
+    if (!boundValues(values)) {
+        sqw.clear();
         return;
-    sqw = QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ");
-    for (int k = 0; k < columns.size(); ++k) {
-        if (k > 0) {
-            sqw += QStringLiteral(", ");
-            sa(1) += QStringLiteral(", ") + sa(FirstValueSlot + k);
-        }
-        sqw += columns.at(k).name;
     }
-    sqw += QStringLiteral(" ) values ( ") + sa(1) + QStringLiteral(" ) ");
+    const QStringList marks(values.size(), QStringLiteral("?"));
+    sqw = Sql(QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ") + columnList()
+                  + QStringLiteral(" ) values ( ") + marks.join(QStringLiteral(", ")) + QStringLiteral(" ) "),
+              values);
 }
 
 void Store::buildUpdate()
 {
     uqTst(1);
-    const auto &columns = m_dm.qst;
-    if (!convertValueSlots())
+    QVariantList values;
+    if (!boundValues(values)) {
+        sqw.clear();
         return;
-    sa(FirstValueSlot) = sa(1);
-    sqw = QStringLiteral(" update ") + stnm + QStringLiteral(" set ");
-    for (int k = 0; k < columns.size(); ++k) {
-        if (k > 0)
-            sqw += QStringLiteral(", ");
-        sqw += columns.at(k).name + QStringLiteral(" = ") + sa(FirstValueSlot + k);
     }
-    sqw += swh;
+    QStringList sets;
+    for (const DictColumn &column : std::as_const(m_dm.qst))
+        sets.append(column.name + QStringLiteral(" = ?"));
+    sqw = Sql(QStringLiteral(" update ") + stnm + QStringLiteral(" set ") + sets.join(QStringLiteral(", ")) + swh.text,
+              values + swh.values);
 }
 
 void Store::buildCreate()
 {
     uqTst(1);
-    const auto &columns = m_dm.qst;
-    sqw = QStringLiteral(" create table if not exists ") + stnm + QStringLiteral("(");
-    for (int k = 0; k < columns.size(); ++k) {
-        const DictColumn &column = columns.at(k);
-        if (k > 0)
-            sqw += QStringLiteral(", ");
-        sa(3) = column.name + QLatin1Char(' ');
-        sa(4) = column.isText() ? QStringLiteral("nchar ") : column.kind;
-        sa(5) = column.length.isNull() ? QString() : column.length.toString();
-        sqw += QLatin1Char(' ') + sa(3) + sa(4);
-        if (!sa(5).isEmpty())
-            sqw += QLatin1Char('(') + sa(5) + QStringLiteral(") ");
+    QStringList definitions;
+    for (const DictColumn &column : std::as_const(m_dm.qst)) {
+        QString definition = QLatin1Char(' ') + column.name + QLatin1Char(' ')
+            + (column.isText() ? QStringLiteral("nchar ") : column.kind);
+        if (!column.length.isNull())
+            definition += QLatin1Char('(') + column.length.toString() + QStringLiteral(") ");
+        definitions.append(definition);
     }
-    sqw += QStringLiteral(") ");
+    sqw = Sql(QStringLiteral(" create table if not exists ") + stnm + QStringLiteral("(")
+              + definitions.join(QStringLiteral(", ")) + QStringLiteral(") "));
+}
+
+// The dictionary's column names, as a select or an insert lists them.
+QString Store::columnList() const
+{
+    QStringList names;
+    for (const DictColumn &column : std::as_const(m_dm.qst))
+        names.append(column.name);
+    return names.join(QStringLiteral(", "));
 }
 
 QString Store::recordNumberOf(const QString &date)
 {
     const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
-    QString literal = date;
-    ucNul(literal, 2, int(date.size()));
     m_dm.open(m_dm.qq,
-              QStringLiteral(" select %1 from %2 where %3 = %4 order by %1 ")
-                  .arg(number, RecordTable, RecordFields::nth(RecordField::Kind::Date, 0).columnName(), literal));
+              QStringLiteral(" select %1 from %2 where %3 = ? order by %1 ")
+                  .arg(number, RecordTable, RecordFields::nth(RecordField::Kind::Date, 0).columnName()),
+              {date});
     const QString cnt = m_dm.qq.next() ? m_dm.qq.value(0).toString() : QString();
     m_dm.qq.finish();
     return cnt;
@@ -668,12 +650,10 @@ QString Store::dateOrder()
              RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
 }
 
-QString Store::numberIs(const QString &number)
+Sql Store::numberIs(const QString &number)
 {
-    QString literal = number;
-    ucNul(literal, 2, int(literal.size()));
-    return QStringLiteral(" where %1 = %2 ")
-        .arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName(), literal);
+    return Sql(QStringLiteral(" where %1 = ? ").arg(RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName()),
+               {number});
 }
 
 bool Store::isDateText(QStringView text)
@@ -694,9 +674,7 @@ QString Store::rangeClause(const QDate &start, const QDate &end)
 {
     const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
     auto literal = [](const QDate &day) {
-        QString text = day.toString(QStringLiteral("yyyy/MM/dd"));
-        ucNul(text, 2, int(text.size()));
-        return text;
+        return QLatin1Char('\'') + day.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
     };
     QString clause = QStringLiteral(" where %1 glob '%2'").arg(date, DateGlob);
     if (start.isValid())
@@ -704,25 +682,6 @@ QString Store::rangeClause(const QDate &start, const QDate &end)
     if (end.isValid())
         clause += QStringLiteral(" and %1 <= %2").arg(date, literal(end));
     return clause + dateOrder();
-}
-
-bool Store::ucNul(QString &st, int id, int il)
-{
-    if (st.isEmpty()) {
-        st = QStringLiteral("NULL");
-        return true;
-    }
-    if (id == 1)
-        return isDecimalNumber(st);
-    if (st.size() > il) {
-        st.truncate(qMax(il, 0));
-        // Never store half of a character outside the basic plane.
-        if (!st.isEmpty() && st.back().isHighSurrogate())
-            st.chop(1);
-    }
-    st.replace(QLatin1Char('\''), QLatin1String("''"));
-    st = QLatin1Char('\'') + st + QLatin1Char('\'');
-    return true;
 }
 
 // A new file, or the empty file a failed start left behind, gets the

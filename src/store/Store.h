@@ -1,24 +1,24 @@
 #pragma once
+#include "store/DayRecord.h"
 #include "store/LogFileName.h"
+#include "store/Sql.h"
 #include "store/Tdm.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 class Notifier;
 
 // The working state that every database operation shares, and the
 // operations on it: opening the file, the table check, the dictionary
 // lookup, the statement builder and the executor. Statements are text,
-// assembled from the dictionary; values enter them as literals only.
+// assembled from the dictionary and the record description; values enter
+// them only as bound parameters (but for rangeClause's dates).
 class Store
 {
 public:
-    static constexpr int SlotCount = 60;
-    static constexpr int FirstValueSlot = 11; // slot 10 + n holds column n
     // The log, in the working directory.
     static constexpr QLatin1String LogFile = LogFileName;
     // The table of the daily records.
@@ -29,11 +29,12 @@ public:
     Tdm &dm() { return m_dm; }
     Notifier *notifier() const { return m_notifier; }
 
-    // Record value buffer, slots 1 to 60; any other index throws AppError.
-    QString &sa(int index);
+    // The record an insert or update writes. Building the statement cuts
+    // its texts to their columns' lengths, so it then holds what is stored.
+    DayRecord record;
 
-    QString sqw; // the statement last built
-    QString swh; // where/order clause appended to select and update
+    Sql sqw; // the statement last built
+    Sql swh; // where/order clause appended to select, update and delete
     QString stnm; // current table name
     QString stid; // current table id, as text
     QString stdb; // the file while opening, then the connection kind
@@ -43,19 +44,17 @@ public:
     // Record table: 1 check (create, write the sample row), 2 run sqw,
     // 3 create when missing, 5 write the sample row.
     void uqCtbl(int id);
-    // Runs sqw as one transaction. With expectedRows set, a statement that
+    // Runs sqw, its values bound, as one transaction. With expectedRows set, a statement that
     // changes another number of rows is rolled back and fails too (in a
     // batch it fails, and the batch's owner rolls back).
     bool uexSql(int expectedRows = -1);
     // Reads the dictionary rows of the table stnm (id 1).
     void uqTst(int id);
     // Builds sqw on stnm from the dictionary: 1 select, 2 insert and 3
-    // update of slots 11 on, 4 delete, 6 create, 7 convert slot 9 by the
-    // dictionary row last read; select, update and delete append swh.
+    // update of record, 4 delete, 6 create; select, update and delete
+    // append swh. An insert or update that cannot write a value of the
+    // record leaves sqw empty and says why in rejection().
     void ucSql(int id);
-    // Makes st a statement literal: id 1 a number (false when it is none),
-    // id 2 a text quoted and cut to il characters; empty text is NULL.
-    static bool ucNul(QString &st, int id, int il);
 
     // The record number stored for the date text, the lowest when a day is
     // stored twice; empty when none is. Throws AppError when the read fails.
@@ -63,22 +62,24 @@ public:
     // The where/order clause of the days from start to end, in date order:
     // an invalid start means from the first day, an invalid end up to the
     // last. Only records whose date is a date in the date text form are in
-    // a range, so the sample record never is.
+    // a range, so the sample record never is. The bounds are written into
+    // the text from the dates (digits and slashes only), because the record
+    // list's select takes a text.
     static QString rangeClause(const QDate &start, const QDate &end);
     // The clause of every record in record-number order.
     static QString numberOrder();
     // The clause of every record in date order, as the lists, the grids and
     // the export show the days: the sample record first.
     static QString dateOrder();
-    // The clause of the record under a record number, written as a quoted
-    // literal: the page shows whatever the file holds, which the update's
-    // own check then refuses.
-    static QString numberIs(const QString &number);
+    // The clause of the record under a record number, bound as a text:
+    // the page shows whatever the file holds, which the update's own check
+    // then refuses.
+    static Sql numberIs(const QString &number);
     // The date text form a range takes: yyyy/MM/dd in ASCII digits.
     static bool isDateText(QStringView text);
     // The clause that picks one row of a table by its rowid, whatever its
     // record number says.
-    static QString rowClause(qlonglong rowId);
+    static Sql rowClause(qlonglong rowId);
     // The row of the current table (stnm) as the export writes its values,
     // one text per column of the dictionary rows last read (dm().qst);
     // empty when the row is not there. Leaves sqw and swh as they were.
@@ -97,7 +98,8 @@ public:
 
     // Why the last failed uexSql failed: the driver's text.
     const QString &lastError() const { return m_lastError; }
-    // Why the last insert or update was given up (sqw then is empty).
+    // Why the last insert or update was given up (sqw then is empty),
+    // naming the field as the page does.
     const QString &rejection() const { return m_rejection; }
 
 private:
@@ -117,14 +119,13 @@ private:
     void buildInsert();
     void buildUpdate();
     void buildCreate();
-    bool convertSlot9(const DictColumn &column);
-    bool convertValueSlots();
+    QString columnList() const;
+    bool boundValues(QVariantList &values);
+    bool bindable(const DictColumn &column, QString &text, QVariant &value);
     bool pairsPlausible();
 
     Tdm &m_dm;
     Notifier *m_notifier;
-    std::array<QString, SlotCount> m_sa;
-    int m_qstRow = 0; // the dictionary row that ucSql(7) converts with
     QString m_lastError;
     QString m_rejection;
     bool m_batch = false;

@@ -81,6 +81,17 @@ void Tdm::open(QSqlQuery &query, const QString &sql)
         throw AppError(reason(query.lastError()));
 }
 
+void Tdm::open(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.finish();
+    if (!query.prepare(sql))
+        throw AppError(reason(query.lastError()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw AppError(reason(query.lastError()));
+}
+
 QString Tdm::reason(const QSqlError &error)
 {
     bool known = false;

@@ -41,6 +41,8 @@ public:
     // Close the query, set its statement, run it; a failure throws AppError
     // with the reason.
     void open(QSqlQuery &query, const QString &sql);
+    // The same with values bound to the statement's ? in order.
+    void open(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
     // Why a statement or a transaction failed, in Japanese, from SQLite's
     // result code, the driver's text after it.

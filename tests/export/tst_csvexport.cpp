@@ -85,7 +85,7 @@ void TestCsvExport::sampleRowByteForByte()
              QStringList({QDir::currentPath() + QStringLiteral("/血圧/CSV/血圧.CSVﾌｧｲﾙに出力します"),
                           QStringLiteral("CSVﾌｧｲﾙ書込終了")}));
     QCOMPARE(m_notifier.depth, 0);
-    QCOMPARE(m_store->swh, Store::dateOrder());
+    QCOMPARE(m_store->swh.text, Store::dateOrder());
 }
 
 void TestCsvExport::lines_data()

@@ -448,12 +448,12 @@ void TestCsvImport::badLines_data()
     QByteArray invalid = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     invalid.replace("MEMO", "ab\x81");
     QTest::newRow("not code page 932") << invalid
-                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"),
+                                       << QStringList{QStringLiteral("3 行目"), QStringLiteral("メモ の値"),
                                                       QStringLiteral("61 62 81")};
     QByteArray nul = file(line(QStringLiteral("2024/07/02"), {{"MEM", "MEMO"}}));
     nul.replace("MEMO", QByteArray("a\0b", 3));
     QTest::newRow("NUL byte") << nul
-                              << QStringList{QStringLiteral("3 行目"), QStringLiteral("MEM"),
+                              << QStringList{QStringLiteral("3 行目"), QStringLiteral("メモ の値"),
                                              QStringLiteral("61 00 62")};
     QTest::newRow("line too long") << file(line(QStringLiteral("2024/07/02"), {{"MEM", QString(70000, u'x')}}))
                                    << QStringList{QStringLiteral("3 行目"), QStringLiteral("長すぎます")};
@@ -492,7 +492,7 @@ void TestCsvImport::badLines()
     const QByteArray after = readFile(QStringLiteral("SQDB.DB"));
     QCOMPARE(after.size(), before.size());
     QVERIFY(after == before);
-    QCOMPARE(log.store.swh, QStringLiteral(" order by CNT "));
+    QCOMPARE(log.store.swh.text, QStringLiteral(" order by CNT "));
     QCOMPARE(log.notifier.depth, 0);
     // The connection is free for the next save.
     QVERIFY(log.store.uexSql() || log.store.sqw.isEmpty());
@@ -580,7 +580,7 @@ void TestCsvImport::reloadKeepsTheRange()
                      line(QStringLiteral("2024/05/03"), {{"KA1H", "122"}})}));
     log.import.importFile(QStringLiteral("in.csv"));
     QCOMPARE(reloads, 1);
-    QCOMPARE(log.loader.clause(), range);
+    QCOMPARE(log.loader.clause().text, range);
     QCOMPARE(log.list.count(), 3);
     QCOMPARE(log.list.text(0, QStringLiteral("DT")), QStringLiteral("2024/05/01"));
     QCOMPARE(log.list.text(1, QStringLiteral("DT")), QStringLiteral("2024/05/03"));

@@ -1,5 +1,5 @@
 // Saves days in a loop through the store, the way the entry page saves:
-// the page's texts into the value slots, an insert or an update built from
+// the page's texts into the store's day record, an insert or an update built from
 // the dictionary, run and committed by the executor. Each save is written
 // to stdout as "CNT ITERATION" only after the executor reported success,
 // so whatever a killed run printed must be in the file.
@@ -27,15 +27,13 @@ qint64 maxRecordNumber(Tdm &dm)
 // Builds and runs one save; false with the reason on stderr.
 bool save(Store &store, qint64 cnt, qint64 iteration, bool insert)
 {
-    const QStringList values = LoopRecord::values(cnt, iteration);
-    for (int i = 0; i < int(values.size()); ++i)
-        store.sa(Store::FirstValueSlot + i) = values.at(i);
+    store.record = DayRecord::fromTexts(LoopRecord::values(cnt, iteration));
     store.stnm = QStringLiteral("IBPLG");
     if (insert) {
         store.swh.clear();
         store.ucSql(2);
     } else {
-        store.swh = QStringLiteral(" where cnt = ") + QString::number(cnt);
+        store.swh = Store::numberIs(QString::number(cnt));
         store.ucSql(3);
     }
     if (store.sqw.isEmpty()) {

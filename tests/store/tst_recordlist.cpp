@@ -64,7 +64,7 @@ void TestRecordList::fetchesEveryRowPastTheFirstBatch()
     RecordList list;
     m_store->swh = QStringLiteral(" order by CNT ");
     m_store->ucSql(1);
-    list.reload(m_dm->csq(), m_store->sqw);
+    list.reload(m_dm->csq(), m_store->sqw.text);
     QCOMPARE(list.count(), 601);
     QCOMPARE(list.rowCount(), 601);
     QCOMPARE(list.fieldCount(), 22);
@@ -133,7 +133,7 @@ void TestRecordList::cursorMoves()
     RecordList list;
     m_store->swh = QStringLiteral(" order by CNT ");
     m_store->ucSql(1);
-    list.reload(m_dm->csq(), m_store->sqw);
+    list.reload(m_dm->csq(), m_store->sqw.text);
     QSignalSpy moved(&list, &RecordList::currentRowChanged);
     QVERIFY(list.prior());
     QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("2020/01/01"));

@@ -2,6 +2,7 @@
 #include "RecordingNotifier.h"
 #include "TempWorkDir.h"
 #include "core/AppError.h"
+#include "store/DayRecord.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -37,10 +38,14 @@ QStringList rows(Tdm &dm, const QString &sql)
     return out;
 }
 
-void fillSlots(Store &store, const QStringList &values)
+// A day record from its first values in the description's order, the rest
+// empty.
+DayRecord dayOf(const QStringList &values)
 {
-    for (int i = 0; i < 22; ++i)
-        store.sa(Store::FirstValueSlot + i) = values.value(i);
+    DayRecord day;
+    for (int i = 0; i < int(values.size()); ++i)
+        day.at(i) = values.at(i);
+    return day;
 }
 
 // The sample record as rows() gives it back.
@@ -65,16 +70,16 @@ private slots:
     void emptyTableGetsSampleRowAgain();
     void fileWithTablesButNoDictionaryIsAnError();
     void foreignFileIsLeftUntouched();
-    void unknownTableIsToldOnce();
+    void unknownTableIsReported();
     void statementTexts_data();
     void statementTexts();
-    void ucNul_data();
-    void ucNul();
     void insertRoundTrip_data();
     void insertRoundTrip();
     void nonNumberGivesTheStatementUp();
     void failedStatementRollsBack();
-    void slotIndexOutsideRangeIsAnError();
+    void dayRecordRoundTripsEveryField();
+    void quoteInNumberOrDateChangesNoStatement_data();
+    void quoteInNumberOrDateChangesNoStatement();
 
     void nextNumber_data();
     void nextNumber();
@@ -172,7 +177,9 @@ void TestStore::foreignFileIsLeftUntouched()
     QCOMPARE(fileHash(f.fileName()), before);
 }
 
-void TestStore::unknownTableIsToldOnce()
+// Reported to the caller, for the window's guard to show; the store shows
+// nothing itself.
+void TestStore::unknownTableIsReported()
 {
     TempWorkDir dir;
     Tdm dm;
@@ -181,9 +188,14 @@ void TestStore::unknownTableIsToldOnce()
     store.uqCdb();
     store.stnm = QStringLiteral("NOPE");
     store.sqw = QStringLiteral("unchanged");
-    QVERIFY_THROWS_EXCEPTION(OperationAborted, store.ucSql(1));
-    QCOMPARE(notifier.messages, QStringList{QStringLiteral("NOPE ﾃｰﾌﾞﾙ名が見つかりません")});
-    QCOMPARE(store.sqw, QStringLiteral("unchanged"));
+    try {
+        store.ucSql(1);
+        QFAIL("a statement was built on an unknown table");
+    } catch (const AppError &e) {
+        QCOMPARE(e.text(), QStringLiteral("NOPE ﾃｰﾌﾞﾙ名が見つかりません"));
+    }
+    QVERIFY(notifier.messages.isEmpty());
+    QCOMPARE(store.sqw.text, QStringLiteral("unchanged"));
 }
 
 void TestStore::statementTexts_data()
@@ -191,30 +203,47 @@ void TestStore::statementTexts_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("swh");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QVariantList>("bound");
 
     const QString names = RecordRows::columns.join(QStringLiteral(", "));
+    const QVariant null;
+    const QVariantList values{3LL,   QStringLiteral("2024/05/10"),
+                              120LL, 80LL,
+                              null,  null,
+                              null,  null,
+                              null,  null,
+                              null,  null,
+                              null,  null,
+                              59.8,  QStringLiteral("○"),
+                              null,  null,
+                              null,  null,
+                              null,  QStringLiteral("it's")};
     QTest::newRow("select, no clause") << 1 << QString()
-                                       << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG");
+                                       << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG")
+                                       << QVariantList();
     QTest::newRow("select, ordered") << 1 << QStringLiteral(" order by CNT ")
-                                     << QStringLiteral(" select ") + names
-            + QStringLiteral(" from IBPLG order by CNT ");
+                                     << QStringLiteral(" select ") + names + QStringLiteral(" from IBPLG order by CNT ")
+                                     << QVariantList();
     QTest::newRow("insert") << 2 << QString()
                             << QStringLiteral(" insert into IBPLG ( ") + names
-            + QStringLiteral(" ) values ( 3, '2024/05/10', 120, 80, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                             "NULL, NULL, 59.8, '○', NULL, NULL, NULL, NULL, NULL, 'it''s' ) ");
+            + QStringLiteral(" ) values ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? ) ")
+                            << values;
     QTest::newRow("update") << 3 << QStringLiteral(" where cnt = 3")
-                            << QStringLiteral(
-                                   " update IBPLG set CNT = 3, DT = '2024/05/10', KA1H = 120, KA1L = 80, KA1M = NULL, "
-                                   "KA2H = NULL, KA2L = NULL, KA2M = NULL, KY1H = NULL, KY1L = NULL, KY1M = NULL, KY2H "
-                                   "= NULL, KY2L = NULL, KY2M = NULL, TG = 59.8, SJ1 = '○', SJ2 = NULL, SJ3 = NULL, "
-                                   "FYA = NULL, FYH = NULL, FYY = NULL, MEM = 'it''s' where cnt = 3");
+                            << QStringLiteral(" update IBPLG set CNT = ?, DT = ?, KA1H = ?, KA1L = ?, KA1M = ?, "
+                                              "KA2H = ?, KA2L = ?, KA2M = ?, KY1H = ?, KY1L = ?, KY1M = ?, KY2H "
+                                              "= ?, KY2L = ?, KY2M = ?, TG = ?, SJ1 = ?, SJ2 = ?, SJ3 = ?, "
+                                              "FYA = ?, FYH = ?, FYY = ?, MEM = ? where cnt = 3")
+                            << values;
+    QTest::newRow("delete") << 4 << QStringLiteral(" where cnt = 3")
+                            << QStringLiteral(" delete from IBPLG where cnt = 3") << QVariantList();
     QTest::newRow("create")
         << 6 << QString()
         << QStringLiteral(
                " create table if not exists IBPLG( CNT integer,  DT nchar (10) ,  KA1H integer,  KA1L integer,  KA1M "
                "integer,  KA2H integer,  KA2L integer,  KA2M integer,  KY1H integer,  KY1L integer,  KY1M integer,  "
                "KY2H integer,  KY2L integer,  KY2M integer,  TG real,  SJ1 nchar (2) ,  SJ2 nchar (2) ,  SJ3 nchar (2) "
-               ",  FYA nchar (2) ,  FYH nchar (2) ,  FYY nchar (2) ,  MEM nchar (200) ) ");
+               ",  FYA nchar (2) ,  FYH nchar (2) ,  FYY nchar (2) ,  MEM nchar (200) ) ")
+        << QVariantList();
 }
 
 void TestStore::statementTexts()
@@ -222,78 +251,39 @@ void TestStore::statementTexts()
     QFETCH(int, id);
     QFETCH(QString, swh);
     QFETCH(QString, expected);
+    QFETCH(QVariantList, bound);
     TempWorkDir dir;
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store,
-              {QStringLiteral("3"),
-               QStringLiteral("2024/05/10"),
-               QStringLiteral("120"),
-               QStringLiteral("80"),
-               {},
-               {},
-               {},
-               {},
-               {},
-               {},
-               {},
-               {},
-               {},
-               {},
-               QStringLiteral("59.8"),
-               QStringLiteral("○"),
-               {},
-               {},
-               {},
-               {},
-               {},
-               QStringLiteral("it's")});
+    store.record = dayOf({QStringLiteral("3"),
+                          QStringLiteral("2024/05/10"),
+                          QStringLiteral("120"),
+                          QStringLiteral("80"),
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          QStringLiteral("59.8"),
+                          QStringLiteral("○"),
+                          {},
+                          {},
+                          {},
+                          {},
+                          {},
+                          QStringLiteral("it's")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = swh;
     store.ucSql(id);
-    QCOMPARE(store.sqw, expected);
+    QCOMPARE(store.sqw.text, expected);
+    QCOMPARE(store.sqw.values, bound);
     QCOMPARE(dm.qst.size(), 22);
-    if (id == 2) {
-        QCOMPARE(store.sa(11), QStringLiteral("3"));
-        QCOMPARE(store.sa(12), QStringLiteral("'2024/05/10'"));
-    }
-}
-
-void TestStore::ucNul_data()
-{
-    QTest::addColumn<QString>("in");
-    QTest::addColumn<int>("id");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("out");
-
-    QTest::newRow("empty number") << QString() << 1 << 0 << true << QStringLiteral("NULL");
-    QTest::newRow("empty text") << QString() << 2 << 10 << true << QStringLiteral("NULL");
-    QTest::newRow("integer") << QStringLiteral("120") << 1 << 0 << true << QStringLiteral("120");
-    QTest::newRow("leading zeros") << QStringLiteral("007") << 1 << 0 << true << QStringLiteral("007");
-    QTest::newRow("negative decimal") << QStringLiteral("-00.1") << 1 << 0 << true << QStringLiteral("-00.1");
-    QTest::newRow("point only") << QStringLiteral(".") << 1 << 0 << false << QStringLiteral(".");
-    QTest::newRow("two points") << QStringLiteral("1.2.3") << 1 << 0 << false << QStringLiteral("1.2.3");
-    QTest::newRow("letters") << QStringLiteral("abc") << 1 << 0 << false << QStringLiteral("abc");
-    QTest::newRow("full-width digits") << QStringLiteral("１２０") << 1 << 0 << false << QStringLiteral("１２０");
-    QTest::newRow("injection") << QStringLiteral("1); drop table IBPLG; --") << 1 << 0 << false
-                               << QStringLiteral("1); drop table IBPLG; --");
-    QTest::newRow("quote doubled") << QStringLiteral("it's") << 2 << 10 << true << QStringLiteral("'it''s'");
-    QTest::newRow("cut before doubling") << QStringLiteral("ab'cd") << 2 << 3 << true << QStringLiteral("'ab'''");
-    QTest::newRow("cut keeps pairs whole") << QStringLiteral("a😀b") << 2 << 2 << true << QStringLiteral("'a'");
-    QTest::newRow("pair fits") << QStringLiteral("a😀b") << 2 << 3 << true << QStringLiteral("'a😀'");
-}
-
-void TestStore::ucNul()
-{
-    QFETCH(QString, in);
-    QFETCH(int, id);
-    QFETCH(int, length);
-    QFETCH(bool, ok);
-    QFETCH(QString, out);
-    QCOMPARE(Store::ucNul(in, id, length), ok);
-    QCOMPARE(in, out);
 }
 
 void TestStore::insertRoundTrip_data()
@@ -313,6 +303,11 @@ void TestStore::insertRoundTrip_data()
     QTest::newRow("emoji") << QStringLiteral("MEM") << QStringLiteral("良い😀") << QStringLiteral("良い😀");
     QTest::newRow("long memo cut") << QStringLiteral("MEM") << QString(100000, QLatin1Char('a'))
                                    << QString(200, QLatin1Char('a'));
+    QTest::newRow("cut keeps pairs whole")
+        << QStringLiteral("MEM") << QString(199, QLatin1Char('a')) + QStringLiteral("😀b")
+        << QString(199, QLatin1Char('a'));
+    QTest::newRow("pair fits") << QStringLiteral("MEM") << QString(198, QLatin1Char('a')) + QStringLiteral("😀b")
+                               << QString(198, QLatin1Char('a')) + QStringLiteral("😀");
 }
 
 void TestStore::insertRoundTrip()
@@ -324,8 +319,8 @@ void TestStore::insertRoundTrip()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
-    store.sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(column))) = typed;
+    store.record = dayOf({QStringLiteral("2"), QStringLiteral("2024/05/10")});
+    store.record[RecordFields::at(column)] = typed;
     store.stnm = QStringLiteral("IBPLG");
     store.ucSql(2);
     QVERIFY(store.uexSql());
@@ -341,7 +336,7 @@ void TestStore::nonNumberGivesTheStatementUp()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store, {QStringLiteral("1"), QStringLiteral("記入例"), QStringLiteral("abc")});
+    store.record = dayOf({QStringLiteral("1"), QStringLiteral("記入例"), QStringLiteral("abc")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = QStringLiteral(" where cnt = 1");
     store.ucSql(3);
@@ -358,7 +353,7 @@ void TestStore::failedStatementRollsBack()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
+    store.record = dayOf({QStringLiteral("2"), QStringLiteral("2024/05/10")});
     store.ucSql(2);
     QVERIFY(store.uexSql());
     dm.disconnect();
@@ -376,14 +371,102 @@ void TestStore::failedStatementRollsBack()
     QCOMPARE(fileHash(dir.file(QStringLiteral("SQDB.DB"))), before);
 }
 
-void TestStore::slotIndexOutsideRangeIsAnError()
+// Every field of the description, each with a value of its kind, is
+// written and read back as it was: by an insert, then by an update under
+// the record's number with every value changed.
+void TestStore::dayRecordRoundTripsEveryField()
 {
+    TempWorkDir dir;
     Tdm dm;
     Store store(dm, nullptr);
-    store.sa(1) = QStringLiteral("a");
-    store.sa(60) = QStringLiteral("b");
-    QVERIFY_THROWS_EXCEPTION(AppError, store.sa(0));
-    QVERIFY_THROWS_EXCEPTION(AppError, store.sa(61));
+    store.uqCdb();
+    store.stnm = QStringLiteral("IBPLG");
+    auto dayFor = [](int n) {
+        DayRecord day;
+        for (const RecordField &field : RecordFields::all()) {
+            QString &value = day[field];
+            switch (field.kind) {
+            case RecordField::Kind::RecordNumber:
+                value = QStringLiteral("7");
+                break;
+            case RecordField::Kind::Date:
+                value = QStringLiteral("2024/05/1%1").arg(n);
+                break;
+            case RecordField::Kind::Reading: {
+                const int base[] = {0, 120, 80, 60}; // by measure: high, low, pulse
+                value = QString::number(base[int(field.measure)] + 10 * n + field.reading);
+                break;
+            }
+            case RecordField::Kind::Weight:
+                value = QStringLiteral("6%1.5").arg(n);
+                break;
+            case RecordField::Kind::Symptom:
+            case RecordField::Kind::Medication:
+                value = QString::fromUtf16(n == 0 ? u"○" : u"×");
+                break;
+            case RecordField::Kind::Memo:
+                value = QStringLiteral("it's, \"メモ%1\" 😀").arg(n);
+                break;
+            }
+        }
+        return day;
+    };
+    const DayRecord first = dayFor(0);
+    store.record = first;
+    store.ucSql(2);
+    QVERIFY2(store.uexSql(1), qPrintable(store.rejection() + store.lastError()));
+    const qlonglong row = store.lastRowId();
+    QCOMPARE(DayRecord::fromTexts(store.recordTexts(row)), first);
+
+    const DayRecord second = dayFor(1);
+    store.record = second;
+    store.swh = Store::numberIs(QStringLiteral("7"));
+    store.ucSql(3);
+    QVERIFY2(store.uexSql(1), qPrintable(store.rejection() + store.lastError()));
+    QCOMPARE(DayRecord::fromTexts(store.recordTexts(row)), second);
+    QCOMPARE(DayRecord::fromTexts(store.recordTexts(row))[RecordFields::at(u"KY2L")], QStringLiteral("93"));
+}
+
+void TestStore::quoteInNumberOrDateChangesNoStatement_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("always true") << QStringLiteral("2' or '1'='1");
+    QTest::newRow("comment") << QStringLiteral("2'--");
+    QTest::newRow("second statement") << QStringLiteral("2'; delete from IBPLG; --");
+}
+
+// A record number or date text is only ever a value: the look-up of a day
+// finds nothing, a delete or update under the number changes nothing, and
+// a date stored with a quote is stored as typed.
+void TestStore::quoteInNumberOrDateChangesNoStatement()
+{
+    QFETCH(QString, text);
+    TempWorkDir dir;
+    Tdm dm;
+    Store store(dm, nullptr);
+    store.uqCdb();
+    store.stnm = QStringLiteral("IBPLG");
+    QSqlQuery q(dm.csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/10', 120)")));
+    const QStringList before = rows(dm, QStringLiteral("select * from IBPLG order by CNT"));
+
+    QCOMPARE(store.recordNumberOf(text), QString());
+    QCOMPARE(store.recordNumberOf(QStringLiteral("2024/05/10") + text), QString());
+    store.swh = Store::numberIs(text);
+    store.ucSql(4);
+    QVERIFY(!store.uexSql(1));
+    store.record = dayOf({QStringLiteral("2"), QStringLiteral("2024/05/10"), QStringLiteral("130")});
+    store.ucSql(3);
+    QVERIFY(!store.uexSql(1));
+    QCOMPARE(rows(dm, QStringLiteral("select * from IBPLG order by CNT")), before);
+
+    store.record = dayOf({QStringLiteral("3"), text.left(10)});
+    store.swh.clear();
+    store.ucSql(2);
+    QVERIFY(store.uexSql(1));
+    QCOMPARE(store.recordNumberOf(text.left(10)), QStringLiteral("3"));
+    QCOMPARE(rows(dm, QStringLiteral("select DT from IBPLG where CNT = 3")), QStringList{text.left(10)});
 }
 
 // A log whose record numbers were changed from outside.
@@ -497,6 +580,16 @@ void TestStore::numbersOutsideTheirRangeAreRefused_data()
     QTest::newRow("record number past the largest") << "CNT"
                                                     << "9223372036854775808"
                                                     << "";
+    // What is no number never reaches the file.
+    QTest::newRow("full-width digits") << "KA1H"
+                                       << "１２０"
+                                       << "";
+    QTest::newRow("record number of two points") << "CNT"
+                                                 << "1.2.3"
+                                                 << "";
+    QTest::newRow("record number with a statement") << "CNT"
+                                                    << "1); drop table IBPLG; --"
+                                                    << "";
 }
 
 // Refused before any statement is built, with the field named as the page
@@ -510,8 +603,8 @@ void TestStore::numbersOutsideTheirRangeAreRefused()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10")});
-    store.sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(column))) = value;
+    store.record = dayOf({QStringLiteral("2"), QStringLiteral("2024/05/10")});
+    store.record[RecordFields::at(column)] = value;
     store.stnm = QStringLiteral("IBPLG");
     store.ucSql(2);
     if (stored.isEmpty()) {
@@ -554,7 +647,7 @@ void TestStore::updateMustChangeExactlyOneRecord()
     QVERIFY(q.exec(outside));
     const QStringList before = rows(dm, QStringLiteral("select * from IBPLG order by CNT, DT"));
 
-    fillSlots(store, {QStringLiteral("2"), QStringLiteral("2024/05/10"), QStringLiteral("135")});
+    store.record = dayOf({QStringLiteral("2"), QStringLiteral("2024/05/10"), QStringLiteral("135")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = QStringLiteral(" where cnt = '2'");
     store.ucSql(3);
@@ -683,7 +776,7 @@ void TestStore::dictionaryChangedSinceTheStartIsRefused()
     QSqlQuery q(dm.csq());
     QVERIFY(q.exec(
         QStringLiteral("update AAATST set CNT = case CNAM when 'DT' then 22 else 2 end where CNAM in ('DT', 'MEM')")));
-    fillSlots(store, {QStringLiteral("1"), QStringLiteral("2024/05/10"), QStringLiteral("120")});
+    store.record = dayOf({QStringLiteral("1"), QStringLiteral("2024/05/10"), QStringLiteral("120")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = QStringLiteral(" where CNT = 1");
     try {
