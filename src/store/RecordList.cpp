@@ -39,6 +39,17 @@ int compareNumber(QByteArrayView listed, qint64 wanted)
     return 1;
 }
 
+// Changes when another connection commits to the file, never for this
+// connection's own writes.
+qint64 dataVersion(const QSqlDatabase &db)
+{
+    RowReader version(db, QStringLiteral("pragma data_version"));
+    QByteArray text;
+    if (version.next())
+        version.appendText(0, text);
+    return text.toLongLong();
+}
+
 const QString NumberField = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
 const QString DateField = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
 
@@ -58,6 +69,7 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
     m_offsets.clear();
     m_rows.clear();
     m_current = -1;
+    m_dataVersion = -1;
     QString error;
     try {
         fetch(db, sql);
@@ -81,6 +93,9 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
 
 void RecordList::fetch(const QSqlDatabase &db, const QString &sql)
 {
+    // Read before the rows: a commit in between makes the next refresh a
+    // reload, never a list that misses it.
+    m_dataVersion = dataVersion(db);
     RowReader rows(db, sql);
     const int fields = rows.columnCount();
     for (int i = 0; i < fields; ++i)
@@ -103,7 +118,8 @@ bool RecordList::refresh(const QSqlDatabase &db, const QString &sql, const QStri
     const qint64 value = number.toLongLong(&whole);
     const int numberColumn = fieldIndex(NumberField);
     const int dateColumn = fieldIndex(DateField);
-    if (!whole || QString::number(value) != number || numberColumn < 0 || dateColumn < 0)
+    if (!whole || QString::number(value) != number || numberColumn < 0 || dateColumn < 0
+        || dataVersion(db) != m_dataVersion)
         return false;
     const QByteArray wanted = number.toUtf8();
 

@@ -28,9 +28,10 @@ public:
     // it, and those the select reads (the same columns, the number's rows
     // in the date order) take the places a re-read would give them. The
     // current row stays on its record, or is none when that record left.
-    // False, with nothing changed, where only a reload can tell the places:
-    // a number that is not a plain integer, other columns, a new row
-    // without a date or one whose date and number another row shares.
+    // False, with nothing changed, where only a reload can show the file:
+    // another connection wrote to it since the list was read, a number that
+    // is not a plain integer, other columns, a new row without a date or
+    // one whose date and number another row shares.
     // A failed read throws AppError and changes nothing.
     bool refresh(const QSqlDatabase &db, const QString &sql, const QString &number);
 
@@ -82,5 +83,7 @@ private:
     // next reload.
     QList<quint32> m_offsets;
     QList<quint32> m_rows; // the stored row shown at each place
+    // SQLite's count of other connections' commits when the list was read.
+    qint64 m_dataVersion = -1;
     int m_current = -1;
 };

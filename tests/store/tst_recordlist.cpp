@@ -195,8 +195,7 @@ void TestRecordList::failedSelectThrowsAndEmpties()
     QCOMPARE(list.currentRow(), -1);
 }
 
-void TestRecordList::writeDay(const QString &number, const QString &date, bool insert, int reading,
-                              const QString &memo)
+void TestRecordList::writeDay(const QString &number, const QString &date, bool insert, int reading, const QString &memo)
 {
     for (int i = 0; i < RecordRows::columns.size(); ++i)
         m_store->sa(Store::FirstValueSlot + i).clear();
@@ -320,28 +319,32 @@ void TestRecordList::refreshOfOneNumber_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("elsewhere"); // the change comes from another connection
 
     QTest::newRow("a date changed outside") << ""
                                             << "update IBPLG set DT = '2024/05/11' where CNT = 2"
-                                            << "2" << true;
+                                            << "2" << true << false;
     QTest::newRow("a number on two days") << ""
                                           << "insert into IBPLG (CNT, DT) values (2, '2024/05/01')"
-                                          << "2" << true;
+                                          << "2" << true << false;
+    QTest::newRow("a number changed by another program") << ""
+                                                         << "update IBPLG set CNT = 9 where CNT = 2"
+                                                         << "9" << false << true;
     QTest::newRow("a list of a range") << " where DT glob '2024/*' order by DT "
                                        << "update IBPLG set KA1H = 150 where CNT = 3"
-                                       << "3" << false;
+                                       << "3" << false << false;
     QTest::newRow("a list in number order") << " order by CNT "
                                             << "update IBPLG set KA1H = 150 where CNT = 3"
-                                            << "3" << false;
+                                            << "3" << false << false;
     QTest::newRow("a new record without a date") << ""
                                                  << "insert into IBPLG (CNT, DT) values (9, 'メモ')"
-                                                 << "9" << false;
+                                                 << "9" << false << false;
     QTest::newRow("one number on one day twice") << ""
                                                  << "insert into IBPLG (CNT, DT) values (3, '2024/05/10')"
-                                                 << "3" << false;
+                                                 << "3" << false << false;
     QTest::newRow("a number in another form") << ""
                                               << "update IBPLG set KA1H = 150 where CNT = 3"
-                                              << "03" << false;
+                                              << "03" << false << false;
 }
 
 // A change the save does not make still ends as a re-read shows it: in
@@ -353,6 +356,7 @@ void TestRecordList::refreshOfOneNumber()
     QFETCH(QString, change);
     QFETCH(QString, number);
     QFETCH(bool, inPlace);
+    QFETCH(bool, elsewhere);
     QSqlQuery q(m_dm->csq());
     QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/09', 111)")));
     QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (3, '2024/05/10', 222)")));
@@ -360,7 +364,14 @@ void TestRecordList::refreshOfOneNumber()
     RecordLoader loader(*m_store, list);
     m_store->swh = clause.isEmpty() ? Store::dateOrder() : clause;
     loader.reload();
-    QVERIFY(q.exec(change));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_dm->csq().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery changing(elsewhere ? other : m_dm->csq());
+        QVERIFY2(changing.exec(change), qPrintable(changing.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
     QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
     loader.refresh(number);
     QCOMPARE(resets.count(), inPlace ? 0 : 1);
