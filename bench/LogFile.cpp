@@ -1,19 +1,18 @@
 #include "LogFile.h"
 
+#include "store/RecordFields.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-const char *const Columns = "CNT, DT, KA1H, KA1L, KA1M, KA2H, KA2L, KA2M, KY1H, KY1L, KY1M, KY2H, KY2L, KY2M, "
-                            "TG, SJ1, SJ2, SJ3, FYA, FYH, FYY, MEM";
 
 // Memo phrases a person writes; all of them fit code page 932.
 const char *const Phrases[] = {"頭痛",
@@ -67,30 +66,83 @@ void check(int rc, sqlite3 *db, const char *what)
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-// One reading: systolic, diastolic, pulse, each NULL now and then, the whole
-// reading missing more often for the second measurement.
-void bindReading(sqlite3_stmt *insert, int column, RowMaker &rows, int filledPercent)
-{
-    const bool taken = rows.chance(filledPercent);
-    const int values[] = {rows.between(105, 165), rows.between(58, 102), rows.between(52, 95)};
-    for (int i = 0; i < 3; ++i) {
-        if (taken && rows.chance(98))
-            sqlite3_bind_int(insert, column + i, values[i]);
-        else
-            sqlite3_bind_null(insert, column + i);
-    }
-}
+// How often each reading of a day is taken: the second of an occasion less
+// often than the first.
+constexpr int ReadingTakenPercent[RecordFields::ReadingCount] = {95, 70, 90, 60};
 
-void bindMark(sqlite3_stmt *insert, int column, RowMaker &rows, int circlePercent, int crossPercent)
+// Each column's value by its kind in the record description, so the rows
+// follow the description wherever its columns stand. A reading is taken or
+// missing whole, and now and then one of its values is missing alone.
+class DayBinder
 {
-    const int roll = rows.between(0, 99);
-    if (roll < circlePercent)
-        sqlite3_bind_text(insert, column, "○", -1, SQLITE_STATIC);
-    else if (roll < circlePercent + crossPercent)
-        sqlite3_bind_text(insert, column, "×", -1, SQLITE_STATIC);
-    else
-        sqlite3_bind_null(insert, column);
-}
+public:
+    DayBinder(sqlite3_stmt *insert, RowMaker &rows)
+        : m_insert(insert),
+          m_rows(rows)
+    {
+    }
+
+    void bind(int parameter, const RecordField &field, int day, const QByteArray &date)
+    {
+        switch (field.kind) {
+        case RecordField::Kind::RecordNumber:
+            sqlite3_bind_int(m_insert, parameter, day + 2); // the sample row is record 1
+            break;
+        case RecordField::Kind::Date:
+            sqlite3_bind_text(m_insert, parameter, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+            break;
+        case RecordField::Kind::Reading:
+            bindReading(parameter, field);
+            break;
+        case RecordField::Kind::Weight:
+            if (m_rows.chance(85))
+                sqlite3_bind_double(m_insert, parameter, m_rows.between(550, 780) / 10.0);
+            break;
+        case RecordField::Kind::Symptom:
+            bindMark(parameter, 8, 2);
+            break;
+        case RecordField::Kind::Medication:
+            bindMark(parameter, 85, 5);
+            break;
+        case RecordField::Kind::Memo:
+            if (m_rows.chance(40)) {
+                const QByteArray memo = m_rows.memo();
+                sqlite3_bind_text(m_insert, parameter, memo.constData(), int(memo.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+    }
+
+private:
+    void bindReading(int parameter, const RecordField &field)
+    {
+        if (field.measure == RecordField::Measure::Systolic) {
+            m_taken = m_rows.chance(ReadingTakenPercent[field.reading]);
+            m_values[0] = m_rows.between(105, 165);
+            m_values[1] = m_rows.between(58, 102);
+            m_values[2] = m_rows.between(52, 95);
+        }
+        const int measure = field.measure == RecordField::Measure::Systolic ? 0
+            : field.measure == RecordField::Measure::Diastolic              ? 1
+                                                                            : 2;
+        if (m_taken && m_rows.chance(98))
+            sqlite3_bind_int(m_insert, parameter, m_values[measure]);
+    }
+
+    void bindMark(int parameter, int circlePercent, int crossPercent)
+    {
+        const int roll = m_rows.between(0, 99);
+        if (roll < circlePercent)
+            sqlite3_bind_text(m_insert, parameter, "○", -1, SQLITE_STATIC);
+        else if (roll < circlePercent + crossPercent)
+            sqlite3_bind_text(m_insert, parameter, "×", -1, SQLITE_STATIC);
+    }
+
+    sqlite3_stmt *m_insert;
+    RowMaker &m_rows;
+    bool m_taken = false;
+    int m_values[RecordFields::MeasureCount] = {};
+};
 
 // The program itself makes the file: the dictionary, the record table from
 // it and the sample row, exactly as a first start does.
@@ -112,7 +164,7 @@ namespace LogFile {
 
 QString columnList()
 {
-    return QString::fromLatin1(Columns);
+    return RecordFields::columnNames().join(QStringLiteral(", "));
 }
 
 void write(const QString &dir, int days, const QDate &lastDay)
@@ -126,32 +178,21 @@ void write(const QString &dir, int days, const QDate &lastDay)
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
     check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt *insert = nullptr;
-    const std::string sql =
-        std::string("insert into IBPLG (") + Columns + ") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), db, "prepare");
+    const QStringList columns = RecordFields::columnNames();
+    const QString sql = QStringLiteral("insert into IBPLG (%1) values (%2)")
+                            .arg(columnList(), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    check(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &insert, nullptr), db, "prepare");
 
     RowMaker rows(20240510u + unsigned(days));
+    DayBinder binder(insert, rows);
     const QDate first = lastDay.addDays(1 - days);
     for (int day = 0; day < days; ++day) {
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
-        sqlite3_bind_int(insert, 1, day + 2); // the sample row is record 1
         const QByteArray date = first.addDays(day).toString(QStringLiteral("yyyy/MM/dd")).toUtf8();
-        sqlite3_bind_text(insert, 2, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-        bindReading(insert, 3, rows, 95);
-        bindReading(insert, 6, rows, 70);
-        bindReading(insert, 9, rows, 90);
-        bindReading(insert, 12, rows, 60);
-        if (rows.chance(85))
-            sqlite3_bind_double(insert, 15, rows.between(550, 780) / 10.0);
-        for (int column = 16; column <= 18; ++column)
-            bindMark(insert, column, rows, 8, 2);
-        for (int column = 19; column <= 21; ++column)
-            bindMark(insert, column, rows, 85, 5);
-        if (rows.chance(40)) {
-            const QByteArray memo = rows.memo();
-            sqlite3_bind_text(insert, 22, memo.constData(), int(memo.size()), SQLITE_TRANSIENT);
-        }
+        int parameter = 1;
+        for (const RecordField &field : RecordFields::all())
+            binder.bind(parameter++, field, day, date);
         check(sqlite3_step(insert), db, "insert");
     }
     sqlite3_finalize(insert);

@@ -5,6 +5,7 @@
 #include "app/TBPLGF.h"
 #include "entry/EntryPage.h"
 #include "entry/steppers/Clock.h"
+#include "store/RecordFields.h"
 #include "store/Tdm.h"
 
 #include <QApplication>
@@ -56,13 +57,15 @@ std::string updateOfLastRecord(sqlite3 *db, const QString &reading)
     sqlite3_stmt *query = nullptr;
     sqlite3_prepare_v2(db, ("select " + columns + " from IBPLG order by CNT desc limit 1").c_str(), -1, &query,
                        nullptr);
+    const int changed =
+        int(RecordFields::columnNames().indexOf(RecordFields::reading(0, RecordField::Measure::Systolic).columnName()));
     std::string sql = " update IBPLG set ";
     std::string cnt;
     if (sqlite3_step(query) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(query); ++i) {
             std::string literal;
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(query, i));
-            if (i == 2)
+            if (i == changed)
                 literal = reading.toStdString();
             else if (!text)
                 literal = "NULL";
@@ -128,30 +131,15 @@ int floor(const QString &dir, int returns)
                         nullptr)
         != SQLITE_OK)
         return Probe::fail(QStringLiteral("cannot open the log"));
-    const std::string select = "select " + LogFile::columnList().toStdString() + " from IBPLG";
     std::vector<std::string> updates{updateOfLastRecord(db, readingFor(0)), updateOfLastRecord(db, readingFor(1))};
 
     for (int run = 0; run <= returns; ++run) {
         const qint64 start = Probe::nowNs();
-        bool ok = sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK
+        const bool ok = sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK
             && sqlite3_exec(db, updates[run % 2].c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
             && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
-        std::string text;
-        std::vector<unsigned> offsets;
-        sqlite3_stmt *query = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, select.c_str(), -1, &query, nullptr) == SQLITE_OK;
-        int rc = SQLITE_DONE;
-        while (ok && (rc = sqlite3_step(query)) == SQLITE_ROW) {
-            offsets.push_back(unsigned(text.size()));
-            for (int i = 0; i < sqlite3_column_count(query); ++i) {
-                const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(query, i));
-                text.append(value ? value : "", size_t(sqlite3_column_bytes(query, i)));
-                offsets.push_back(unsigned(text.size()));
-            }
-        }
-        sqlite3_finalize(query);
         const qint64 end = Probe::nowNs();
-        if (!ok || rc != SQLITE_DONE || offsets.empty())
+        if (!ok || sqlite3_changes(db) != 1)
             return Probe::fail(QString::fromUtf8(sqlite3_errmsg(db)));
         if (run > 0)
             Probe::report("ms", double(end - start) / 1e6);

@@ -22,6 +22,10 @@ constexpr int MiddleLog = 10000;
 constexpr int LargeLog = 100000;
 constexpr int ReturnsPerWindow = 5;
 constexpr int GarbageMb = 100;
+constexpr double SaveOverBare = 2;
+constexpr double SaveGrowth = 2;
+constexpr double StartUpOverFloor = 1.2;
+constexpr double StartUpGrowth = 1.2;
 
 double median(QList<double> values)
 {
@@ -132,14 +136,15 @@ void Suite::saveRoundTrip(QList<Figure> &figures)
         }
         ours[s] = median(ourTimes);
         floor[s] = median(floorTimes);
-        figures.append(ratioFigure(QStringLiteral("Save round trip (Return in a reading), %L1 days").arg(sizes[s]),
-                                   ours[s], floor[s], 1.5));
+        figures.append(ratioFigure(
+            QStringLiteral("Save round trip (Return in a reading) against a bare update and commit, %L1 days")
+                .arg(sizes[s]),
+            ours[s], floor[s], SaveOverBare));
     }
-    // Linear: the time may grow at most as fast as the number of rows.
-    const double rows = double(LargeLog) / SmallLog;
+    // Flat: a save writes and reads one record, whatever the log's length.
     figures.append({QStringLiteral("Save round trip growth, %L1 → %L2 days").arg(SmallLog).arg(LargeLog),
                     times(ours[1] / ours[0]), times(floor[1] / floor[0]), QString(),
-                    QStringLiteral("≤ %1 (rows)").arg(times(rows)), ours[1] / ours[0] <= rows});
+                    QStringLiteral("≤ %1×").arg(SaveGrowth), ours[1] / ours[0] <= SaveGrowth});
 }
 
 void Suite::startUp(QList<Figure> &figures)
@@ -152,15 +157,20 @@ void Suite::startUp(QList<Figure> &figures)
     };
 
     // A start-up is short and the most exposed to the machine's other
-    // work: three times the runs.
-    progress(QStringLiteral("start-up, %1 days").arg(SmallLog));
-    QList<double> ourTimes, floorTimes;
+    // work: three times the runs, ours at both lengths and the floor at the
+    // short one in turn.
+    progress(QStringLiteral("start-up, %1 and %2 days").arg(SmallLog).arg(LargeLog));
+    QList<double> ourTimes, ourLargeTimes, floorTimes;
     for (int run = 0; run < 3 * m_runs; ++run) {
         ourTimes.append(untilReady(runChild(ours, {}, logDir(SmallLog))));
+        ourLargeTimes.append(untilReady(runChild(ours, {}, logDir(LargeLog))));
         floorTimes.append(untilReady(runChild(floor, {}, logDir(SmallLog))));
     }
     figures.append(ratioFigure(QStringLiteral("Start-up to today's record focused, %L1 days").arg(SmallLog),
-                               median(ourTimes), median(floorTimes), 1.5));
+                               median(ourTimes), median(floorTimes), StartUpOverFloor));
+    figures.append(ratioFigure(
+        QStringLiteral("Start-up to today's record focused, %L1 days against %L2 days").arg(LargeLog).arg(SmallLog),
+        median(ourLargeTimes), median(ourTimes), StartUpGrowth));
 
     progress(QStringLiteral("memory, %1 days").arg(LargeLog));
     QList<double> ourPeaks, floorPeaks;

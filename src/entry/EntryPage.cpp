@@ -244,8 +244,8 @@ void EntryPage::save()
     if (!m_store.uexSql(1))
         refuseSave(m_store.lastError());
 
-    m_store.swh = Store::dateOrder();
-    uqpa1(1);
+    // Only the written record is read back into the list.
+    m_loader.refresh(m_cnt->text());
     udpa1(2);
 }
 
@@ -272,7 +272,8 @@ void EntryPage::deleteDay()
     for (QLineEdit *field : std::as_const(m_values))
         field->clear();
     // A record that carried no date leaves today on the page.
-    goToDay(Clock::parseDate(date).isValid() ? date : Clock::todayText());
+    m_date->setText(Clock::parseDate(date).isValid() ? date : Clock::todayText());
+    m_loader.refresh(stored);
 }
 
 // The shown day as the page holds it: its number, its date and what each

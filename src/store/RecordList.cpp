@@ -1,7 +1,59 @@
 #include "store/RecordList.h"
 
 #include "core/AppError.h"
+#include "store/RecordFields.h"
 #include "store/RowReader.h"
+
+#include <charconv>
+
+namespace {
+
+// Store::isDateText on the stored bytes: the glob of the date order.
+bool isDateBytes(QByteArrayView text)
+{
+    if (text.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 4 || i == 7 ? c != '/' : (c < '0' || c > '9'))
+            return false;
+    }
+    return true;
+}
+
+// A record number as SQLite orders it against the integer wanted: NULL
+// first, then the numbers by value, then any text.
+int compareNumber(QByteArrayView listed, qint64 wanted)
+{
+    if (listed.isEmpty())
+        return -1;
+    const char *begin = listed.data();
+    const char *end = begin + listed.size();
+    qint64 whole = 0;
+    if (const auto [at, ec] = std::from_chars(begin, end, whole); ec == std::errc() && at == end)
+        return whole < wanted ? -1 : whole > wanted ? 1 : 0;
+    double real = 0;
+    const bool numeric = (*begin == '-' || *begin == '.' || (*begin >= '0' && *begin <= '9'));
+    if (const auto [at, ec] = std::from_chars(begin, end, real); numeric && ec == std::errc() && at == end)
+        return real < double(wanted) ? -1 : real > double(wanted) ? 1 : 0;
+    return 1;
+}
+
+// Changes when another connection commits to the file, never for this
+// connection's own writes.
+qint64 dataVersion(const QSqlDatabase &db)
+{
+    RowReader version(db, QStringLiteral("pragma data_version"));
+    QByteArray text;
+    if (version.next())
+        version.appendText(0, text);
+    return text.toLongLong();
+}
+
+const QString NumberField = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+const QString DateField = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+
+} // namespace
 
 RecordList::RecordList(QObject *parent)
     : QAbstractTableModel(parent)
@@ -15,8 +67,9 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
     m_widths.clear();
     m_text.clear();
     m_offsets.clear();
-    m_rowCount = 0;
+    m_rows.clear();
     m_current = -1;
+    m_dataVersion = -1;
     QString error;
     try {
         fetch(db, sql);
@@ -26,11 +79,12 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
         m_widths.clear();
         m_text.clear();
         m_offsets.clear();
-        m_rowCount = 0;
+        m_rows.clear();
     }
     m_text.squeeze();
     m_offsets.squeeze();
-    m_current = m_rowCount - 1;
+    m_rows.squeeze();
+    m_current = count() - 1;
     endResetModel();
     emit currentRowChanged(m_current);
     if (!error.isEmpty())
@@ -39,27 +93,151 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql)
 
 void RecordList::fetch(const QSqlDatabase &db, const QString &sql)
 {
+    // Read before the rows: a commit in between makes the next refresh a
+    // reload, never a list that misses it.
+    m_dataVersion = dataVersion(db);
     RowReader rows(db, sql);
     const int fields = rows.columnCount();
     for (int i = 0; i < fields; ++i)
         m_fields.append(rows.columnName(i));
     m_widths = QList<int>(fields, 0);
+    quint32 stored = 0;
     while (rows.next()) {
         m_offsets.append(quint32(m_text.size()));
         for (int i = 0; i < fields; ++i) {
             rows.appendText(i, m_text);
             m_offsets.append(quint32(m_text.size()));
         }
-        ++m_rowCount;
+        m_rows.append(stored++);
     }
+}
+
+bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &number)
+{
+    bool whole = false;
+    const qint64 value = number.toLongLong(&whole);
+    const int numberColumn = fieldIndex(NumberField);
+    const int dateColumn = fieldIndex(DateField);
+    if (!whole || QString::number(value) != number || numberColumn < 0 || dateColumn < 0
+        || dataVersion(db) != m_dataVersion)
+        return false;
+    const QByteArray wanted = number.toUtf8();
+
+    // The number's rows are read to the end of the buffers first, so a
+    // failure, or rows only a reload can place, leave the list as it was.
+    const qsizetype textSize = m_text.size();
+    const qsizetype offsetsSize = m_offsets.size();
+    const quint32 firstStored = quint32(offsetsSize / (fieldCount() + 1));
+    auto undo = [&] {
+        m_text.truncate(textSize);
+        m_offsets.resize(offsetsSize);
+    };
+    QList<quint32> fresh;
+    try {
+        RowReader rows(db, sql);
+        bool sameFields = rows.columnCount() == fieldCount();
+        for (int i = 0; sameFields && i < fieldCount(); ++i)
+            sameFields = rows.columnName(i) == m_fields.at(i);
+        if (!sameFields)
+            return false;
+        while (rows.next()) {
+            m_offsets.append(quint32(m_text.size()));
+            for (int i = 0; i < fieldCount(); ++i) {
+                rows.appendText(i, m_text);
+                m_offsets.append(quint32(m_text.size()));
+            }
+            fresh.append(firstStored + quint32(fresh.size()));
+        }
+    } catch (const AppError &) {
+        undo();
+        throw;
+    }
+    // Rows that share a date and the number have no order of their own.
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        const QByteArrayView date = storedCell(fresh.at(i), dateColumn);
+        if (storedCell(fresh.at(i), numberColumn) != wanted || !isDateBytes(date)
+            || (i > 0 && storedCell(fresh.at(i - 1), dateColumn) == date)) {
+            undo();
+            return false;
+        }
+    }
+
+    QList<int> listed;
+    for (int row = 0; row < count(); ++row) {
+        if (cell(row, numberColumn) == wanted)
+            listed.append(row);
+    }
+    // A saved day keeps its date and number, and so its place.
+    bool samePlaces = listed.size() == fresh.size();
+    for (qsizetype i = 0; samePlaces && i < fresh.size(); ++i)
+        samePlaces = cell(listed.at(i), dateColumn) == storedCell(fresh.at(i), dateColumn);
+    if (samePlaces) {
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            m_rows[listed.at(i)] = fresh.at(i);
+            emit dataChanged(index(listed.at(i), 0), index(listed.at(i), fieldCount() - 1));
+        }
+        return true;
+    }
+
+    // The grids let go of a row before it leaves, so that they do not move
+    // the current row onto another record while it goes.
+    if (listed.contains(m_current))
+        setCurrentRow(-1);
+    for (qsizetype i = listed.size() - 1; i >= 0; --i) {
+        const int row = listed.at(i);
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.remove(row);
+        if (row < m_current)
+            --m_current;
+        endRemoveRows();
+    }
+    for (const quint32 stored : std::as_const(fresh)) {
+        const int row = placeOf(stored);
+        beginInsertRows(QModelIndex(), row, row);
+        m_rows.insert(row, stored);
+        if (row <= m_current)
+            ++m_current;
+        endInsertRows();
+    }
+    return true;
+}
+
+// The first listed row that the date order puts after the stored one:
+// every row without a date comes first, then the dates, then the numbers.
+int RecordList::placeOf(quint32 stored) const
+{
+    const int dateColumn = fieldIndex(DateField);
+    const QByteArrayView date = storedCell(stored, dateColumn);
+    const qint64 number = storedCell(stored, fieldIndex(NumberField)).toByteArray().toLongLong();
+    auto before = [&](int row) {
+        const QByteArrayView listed = cell(row, dateColumn);
+        if (!isDateBytes(listed))
+            return true;
+        const int byDate = listed.compare(date);
+        return byDate != 0 ? byDate < 0 : compareNumber(cell(row, fieldIndex(NumberField)), number) < 0;
+    };
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+QByteArrayView RecordList::storedCell(quint32 stored, int column) const
+{
+    const qsizetype at = qsizetype(stored) * (fieldCount() + 1) + column;
+    const qsizetype from = m_offsets.at(at);
+    return QByteArrayView(m_text).sliced(from, qsizetype(m_offsets.at(at + 1)) - from);
 }
 
 QByteArrayView RecordList::cell(int row, int column) const
 {
-    const int stride = fieldCount() + 1;
-    const qsizetype from = m_offsets.at(row * stride + column);
-    const qsizetype to = m_offsets.at(row * stride + column + 1);
-    return QByteArrayView(m_text).sliced(from, to - from);
+    return storedCell(m_rows.at(row), column);
 }
 
 int RecordList::fieldIndex(const QString &name) const
@@ -69,7 +247,7 @@ int RecordList::fieldIndex(const QString &name) const
 
 void RecordList::setCurrentRow(int row)
 {
-    if (row < -1 || row >= m_rowCount || row == m_current)
+    if (row < -1 || row >= count() || row == m_current)
         return;
     const int old = m_current;
     m_current = row;
@@ -86,7 +264,7 @@ bool RecordList::locate(const QString &field, const QString &value)
     if (column < 0)
         throw AppError(QStringLiteral("%1: フィールドが見つかりません").arg(field));
     const QByteArray wanted = value.toUtf8();
-    for (int row = 0; row < m_rowCount; ++row) {
+    for (int row = 0; row < count(); ++row) {
         if (cell(row, column) == wanted) {
             setCurrentRow(row);
             return true;
@@ -105,7 +283,7 @@ bool RecordList::prior()
 
 bool RecordList::next()
 {
-    if (m_current < 0 || m_current + 1 >= m_rowCount)
+    if (m_current < 0 || m_current + 1 >= count())
         return false;
     setCurrentRow(m_current + 1);
     return true;
@@ -113,7 +291,7 @@ bool RecordList::next()
 
 QString RecordList::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rowCount || column < 0 || column >= fieldCount())
+    if (row < 0 || row >= count() || column < 0 || column >= fieldCount())
         return QString();
     return QString::fromUtf8(cell(row, column));
 }
@@ -145,7 +323,7 @@ int RecordList::displayWidth(int column) const
 
 int RecordList::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : count();
 }
 
 int RecordList::columnCount(const QModelIndex &parent) const

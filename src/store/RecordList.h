@@ -1,4 +1,6 @@
 #pragma once
+#include "store/Sql.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
@@ -9,7 +11,9 @@
 // The record list: the rows of the last select, all in memory as text, with
 // one current row that both grids and the entry page follow. The rows are
 // kept as UTF-8 in one buffer with offsets, so a long log stays small, and
-// they are read straight from SQLite, because every save reloads them.
+// they are read straight from SQLite. A save changes one record: its rows
+// are read again alone and put in place, so the cost of a save does not
+// grow with the log.
 class RecordList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -20,7 +24,20 @@ public:
     // A failure throws AppError and leaves the list empty.
     void reload(const QSqlDatabase &db, const QString &sql);
 
-    int count() const { return m_rowCount; }
+    // Brings the rows of one record number in line with the file without
+    // reading the others again, on a list read in the date order (the
+    // order of Store::dateOrder): the rows listed under the number leave
+    // it, and those the select reads (the same columns, the number's rows
+    // in the date order) take the places a re-read would give them. The
+    // current row stays on its record, or is none when that record left.
+    // False, with nothing changed, where only a reload can show the file:
+    // another connection wrote to it since the list was read, a number that
+    // is not a plain integer, other columns, a new row without a date or
+    // one whose date and number another row shares.
+    // A failed read throws AppError and changes nothing.
+    bool refresh(const QSqlDatabase &db, const Sql &sql, const QString &number);
+
+    int count() const { return int(m_rows.size()); }
     int fieldCount() const { return int(m_fields.size()); }
     const QStringList &fieldNames() const { return m_fields; }
     int fieldIndex(const QString &name) const;
@@ -54,11 +71,21 @@ signals:
 private:
     void fetch(const QSqlDatabase &db, const QString &sql);
     QByteArrayView cell(int row, int column) const;
+    QByteArrayView storedCell(quint32 stored, int column) const;
+    // Where the date order puts a stored row among the listed ones; -1
+    // where it cannot tell (no date, or another row with its date and
+    // number).
+    int placeOf(quint32 stored) const;
 
     QStringList m_fields;
     QList<int> m_widths;
     QByteArray m_text; // every value as RowReader writes it, in UTF-8
-    QList<quint32> m_offsets; // rows * (fields + 1) boundaries into m_text
-    int m_rowCount = 0;
+    // (fields + 1) boundaries into m_text for each row read; a refreshed
+    // row is added at the end, the one it replaces stays unused until the
+    // next reload.
+    QList<quint32> m_offsets;
+    QList<quint32> m_rows; // the stored row shown at each place
+    // SQLite's count of other connections' commits when the list was read.
+    qint64 m_dataVersion = -1;
     int m_current = -1;
 };

@@ -33,6 +33,28 @@ void RecordLoader::reload()
         listener();
 }
 
+void RecordLoader::refresh(const QString &number)
+{
+    const Sql order(Store::dateOrder());
+    bool placed = false;
+    if (m_clause == order) {
+        m_store.stnm = Store::RecordTable;
+        Sql clause = Store::numberIs(number);
+        clause.text += order.text;
+        m_store.swh = clause;
+        m_store.ucSql(1);
+        m_store.swh = order;
+        placed = m_list.refresh(m_store.dm().csq(), m_store.sqw, number);
+    }
+    m_store.swh = order;
+    if (!placed) {
+        reload();
+        return;
+    }
+    for (const Listener &listener : std::as_const(m_listeners))
+        listener();
+}
+
 // From the largest whole-number record number only: a text or real number that the
 // file may hold from outside would otherwise sort above the numbers or read
 // as 0, and every new day would get the same number.

@@ -23,6 +23,12 @@ public:
     // dictionary, then runs the listeners in the order they were added.
     // A failure throws AppError.
     void reload();
+    // After one record number was written or deleted: the list takes that
+    // number's rows from the file in place and the listeners run, as after
+    // a reload in the date order; a list read under another clause, or
+    // rows only a reload can place, are read whole again in the date
+    // order. A failure throws AppError.
+    void refresh(const QString &number);
     void addListener(Listener listener) { m_listeners.append(std::move(listener)); }
     // The where/order clause of the last reload: what the list shows.
     const Sql &clause() const { return m_clause; }

@@ -1,8 +1,12 @@
+#include "RecordRows.h"
 #include "TempWorkDir.h"
 #include "core/AppError.h"
 #include "store/RecordList.h"
+#include "store/RecordLoader.h"
 #include "store/Store.h"
 
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -20,9 +24,19 @@ private slots:
     void locateFindsTheFirstMatch();
     void emptyResultHasNoCurrentRow();
     void failedSelectThrowsAndEmpties();
+    void savesInPlaceShowWhatARereadShows_data();
+    void savesInPlaceShowWhatARereadShows();
+    void refreshOfOneNumber_data();
+    void refreshOfOneNumber();
 
 private:
     void addDays(int count);
+    // Writes one record through the store's statements: an insert under a
+    // new number, else an update of the number's record.
+    void writeDay(const QString &number, const QString &date, bool insert, int reading, const QString &memo);
+    void deleteNumber(const QString &number);
+    // Every cell of the list against a list read again in the date order.
+    void compareWithReread(const RecordList &list);
 
     TempWorkDir *m_dir = nullptr;
     Tdm *m_dm = nullptr;
@@ -179,6 +193,190 @@ void TestRecordList::failedSelectThrowsAndEmpties()
     QVERIFY_THROWS_EXCEPTION(AppError, list.reload(m_dm->csq(), QStringLiteral("select * from NOPE")));
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.currentRow(), -1);
+}
+
+void TestRecordList::writeDay(const QString &number, const QString &date, bool insert, int reading, const QString &memo)
+{
+    for (int i = 0; i < RecordRows::columns.size(); ++i)
+        m_store->sa(Store::FirstValueSlot + i).clear();
+    auto slot = [this](const char *column) -> QString & {
+        return m_store->sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(QLatin1String(column))));
+    };
+    slot("CNT") = number;
+    slot("DT") = date;
+    slot("KA1H") = QString::number(reading);
+    slot("KA1L") = QString::number(reading - 40);
+    slot("TG") = QStringLiteral("60.0");
+    slot("MEM") = memo;
+    m_store->stnm = Store::RecordTable;
+    m_store->swh = insert ? QString() : Store::numberIs(number);
+    m_store->ucSql(insert ? 2 : 3);
+    QVERIFY2(!m_store->sqw.isEmpty(), qPrintable(m_store->rejection()));
+    QVERIFY2(m_store->uexSql(1), qPrintable(m_store->lastError()));
+}
+
+void TestRecordList::deleteNumber(const QString &number)
+{
+    m_store->stnm = Store::RecordTable;
+    m_store->swh = Store::numberIs(number);
+    m_store->ucSql(4);
+    QVERIFY2(m_store->uexSql(1), qPrintable(m_store->lastError()));
+}
+
+void TestRecordList::compareWithReread(const RecordList &list)
+{
+    RecordList reread;
+    m_store->stnm = Store::RecordTable;
+    m_store->swh = Store::dateOrder();
+    m_store->ucSql(1);
+    reread.reload(m_dm->csq(), m_store->sqw);
+    QCOMPARE(list.rowCount(), reread.count());
+    for (int row = 0; row < reread.count(); ++row) {
+        for (int column = 0; column < reread.fieldCount(); ++column)
+            QCOMPARE(list.data(list.index(row, column)).toString(), reread.text(row, column));
+    }
+}
+
+void TestRecordList::savesInPlaceShowWhatARereadShows_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 7u, 2024u, 90210u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Saves, new days after, before and between the stored ones, a day stored
+// a second time under its own number and deletes, each followed by the
+// in-place refresh, on a log with the sample record, a record without a
+// date and gaps between its days.
+void TestRecordList::savesInPlaceShowWhatARereadShows()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QDate first(2024, 1, 1);
+    constexpr int Span = 40;
+    QSqlQuery q(m_dm->csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, MEM) values (2, 'メモ', 'no date')")));
+    QList<QString> numbers{QStringLiteral("1"), QStringLiteral("2")};
+    QMap<QString, QString> dateOf; // number -> date, for the dated records
+    for (int day = 0; day < Span; day += 3) {
+        const QString number = QString::number(day + 10);
+        writeDay(number, first.addDays(day).toString(QStringLiteral("yyyy/MM/dd")), true, 120, QString());
+        numbers.append(number);
+        dateOf.insert(number, first.addDays(day).toString(QStringLiteral("yyyy/MM/dd")));
+    }
+
+    RecordList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    RecordLoader loader(*m_store, list);
+    m_store->swh = Store::dateOrder();
+    loader.reload();
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+
+    for (int step = 0; step < 80; ++step) {
+        // The current row is on a record that the step may or may not touch.
+        list.setCurrentRow(list.count() > 0 ? int(random.bounded(list.count())) : -1);
+        const QString current = list.text(QStringLiteral("CNT"));
+        const QString memo = QStringLiteral("歩数%1 '").arg(step);
+        const int reading = 100 + int(random.bounded(80));
+        QString number;
+        switch (random.bounded(4)) {
+        case 0: // a save of a stored day
+            if (dateOf.isEmpty())
+                continue;
+            number = dateOf.keys().at(int(random.bounded(dateOf.size())));
+            writeDay(number, dateOf.value(number), false, reading, memo);
+            break;
+        case 1: // a new day anywhere in the span, a gap or a stored day
+        case 2: {
+            number = QString::number(loader.nextNumber());
+            const QString date = first.addDays(random.bounded(-3, Span + 3)).toString(QStringLiteral("yyyy/MM/dd"));
+            writeDay(number, date, true, reading, memo);
+            numbers.append(number);
+            dateOf.insert(number, date);
+            break;
+        }
+        default:
+            if (numbers.isEmpty())
+                continue;
+            number = numbers.takeAt(int(random.bounded(numbers.size())));
+            dateOf.remove(number);
+            deleteNumber(number);
+            break;
+        }
+        loader.refresh(number);
+        compareWithReread(list);
+        if (QTest::currentTestFailed())
+            return;
+        // The current row stays on its record, or is none once it is gone.
+        QCOMPARE(list.text(QStringLiteral("CNT")), numbers.contains(current) ? current : QString());
+    }
+    QCOMPARE(resets.count(), 0);
+}
+
+void TestRecordList::refreshOfOneNumber_data()
+{
+    QTest::addColumn<QString>("clause");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("elsewhere"); // the change comes from another connection
+
+    QTest::newRow("a date changed outside") << ""
+                                            << "update IBPLG set DT = '2024/05/11' where CNT = 2"
+                                            << "2" << true << false;
+    QTest::newRow("a number on two days") << ""
+                                          << "insert into IBPLG (CNT, DT) values (2, '2024/05/01')"
+                                          << "2" << true << false;
+    QTest::newRow("a number changed by another program") << ""
+                                                         << "update IBPLG set CNT = 9 where CNT = 2"
+                                                         << "9" << false << true;
+    QTest::newRow("a list of a range") << " where DT glob '2024/*' order by DT "
+                                       << "update IBPLG set KA1H = 150 where CNT = 3"
+                                       << "3" << false << false;
+    QTest::newRow("a list in number order") << " order by CNT "
+                                            << "update IBPLG set KA1H = 150 where CNT = 3"
+                                            << "3" << false << false;
+    QTest::newRow("a new record without a date") << ""
+                                                 << "insert into IBPLG (CNT, DT) values (9, 'メモ')"
+                                                 << "9" << false << false;
+    QTest::newRow("one number on one day twice") << ""
+                                                 << "insert into IBPLG (CNT, DT) values (3, '2024/05/10')"
+                                                 << "3" << false << false;
+    QTest::newRow("a number in another form") << ""
+                                              << "update IBPLG set KA1H = 150 where CNT = 3"
+                                              << "03" << false << false;
+}
+
+// A change the save does not make still ends as a re-read shows it: in
+// place where the number's rows tell their places, else by reading the
+// whole list again in the date order.
+void TestRecordList::refreshOfOneNumber()
+{
+    QFETCH(QString, clause);
+    QFETCH(QString, change);
+    QFETCH(QString, number);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, elsewhere);
+    QSqlQuery q(m_dm->csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (2, '2024/05/09', 111)")));
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT, KA1H) values (3, '2024/05/10', 222)")));
+    RecordList list;
+    RecordLoader loader(*m_store, list);
+    m_store->swh = clause.isEmpty() ? Store::dateOrder() : clause;
+    loader.reload();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_dm->csq().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery changing(elsewhere ? other : m_dm->csq());
+        QVERIFY2(changing.exec(change), qPrintable(changing.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    loader.refresh(number);
+    QCOMPARE(resets.count(), inPlace ? 0 : 1);
+    QCOMPARE(loader.clause(), Store::dateOrder());
+    compareWithReread(list);
 }
 
 QTEST_GUILESS_MAIN(TestRecordList)
