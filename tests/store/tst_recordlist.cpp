@@ -1,6 +1,7 @@
 #include "RecordRows.h"
 #include "TempWorkDir.h"
 #include "core/AppError.h"
+#include "store/DayRecord.h"
 #include "store/RecordList.h"
 #include "store/RecordLoader.h"
 #include "store/Store.h"
@@ -197,10 +198,9 @@ void TestRecordList::failedSelectThrowsAndEmpties()
 
 void TestRecordList::writeDay(const QString &number, const QString &date, bool insert, int reading, const QString &memo)
 {
-    for (int i = 0; i < RecordRows::columns.size(); ++i)
-        m_store->sa(Store::FirstValueSlot + i).clear();
+    m_store->record = DayRecord();
     auto slot = [this](const char *column) -> QString & {
-        return m_store->sa(Store::FirstValueSlot + int(RecordRows::columns.indexOf(QLatin1String(column))));
+        return m_store->record.at(int(RecordRows::columns.indexOf(QLatin1String(column))));
     };
     slot("CNT") = number;
     slot("DT") = date;
@@ -229,7 +229,7 @@ void TestRecordList::compareWithReread(const RecordList &list)
     m_store->stnm = Store::RecordTable;
     m_store->swh = Store::dateOrder();
     m_store->ucSql(1);
-    reread.reload(m_dm->csq(), m_store->sqw);
+    reread.reload(m_dm->csq(), m_store->sqw.text);
     QCOMPARE(list.rowCount(), reread.count());
     for (int row = 0; row < reread.count(); ++row) {
         for (int column = 0; column < reread.fieldCount(); ++column)
