@@ -1,6 +1,6 @@
 #pragma once
-#include "page/Page.h"
 #include "page/PageWiring.h"
+#include "page/WindowPage.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class Store;
 // The page "CSVファイル書出": the CSV export, the CSV import and the
 // readings from a monitor, each behind its button. It finds its controls in
 // the window's form by their object names and connects them itself.
-class DataPage : public Page
+class DataPage : public WindowPage
 {
 public:
     DataPage(QWidget *root, Store &store, RecordLoader &loader, PageHost &host);

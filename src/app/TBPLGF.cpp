@@ -12,7 +12,7 @@
 #include "doctor/DoctorPage.h"
 #include "doctor/DoctorPageWidget.h"
 #include "entry/EntryPage.h"
-#include "page/Page.h"
+#include "page/WindowPage.h"
 #include "print/PrintPage.h"
 #include "store/RecordFields.h"
 #include "store/RecordList.h"

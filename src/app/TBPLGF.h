@@ -14,7 +14,7 @@ class DataPage;
 class DoctorPage;
 class DoctorPageWidget;
 class EntryPage;
-class Page;
+class WindowPage;
 class PrintPage;
 class RecordGrid;
 class RecordList;
@@ -88,7 +88,7 @@ private:
     RecordList *m_list;
     std::unique_ptr<RecordLoader> m_loader;
     DoctorPageWidget *m_doctorPage;
-    std::vector<std::unique_ptr<Page>> m_pages; // in the order they were added
+    std::vector<std::unique_ptr<WindowPage>> m_pages; // in the order they were added
     EntryPage *m_entry = nullptr;
     DataPage *m_data = nullptr;
     PrintPage *m_print = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
 #include "page/DateRange.h"
-#include "page/Page.h"
 #include "page/PageWiring.h"
+#include "page/WindowPage.h"
 #include "store/LogSettings.h"
 
 #include <QList>
@@ -24,7 +24,7 @@ class Store;
 // table, and the summary print; the patient's name and the target, read
 // from the log at start and written to it when changed. The window hands
 // it the page widget; the page connects its controls itself.
-class DoctorPage : public Page
+class DoctorPage : public WindowPage
 {
 public:
     DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host);

@@ -1,6 +1,6 @@
 #pragma once
-#include "page/Page.h"
 #include "page/PageWiring.h"
+#include "page/WindowPage.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +21,7 @@ class Store;
 // controls (load, clear, save, mode), and the keys of its date and value
 // fields and of the record list's grid. It finds its controls in the
 // window's form by their object names and connects them itself.
-class EntryPage : public Page
+class EntryPage : public WindowPage
 {
 public:
     EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);

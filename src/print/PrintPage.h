@@ -1,7 +1,7 @@
 #pragma once
 #include "page/DateRange.h"
-#include "page/Page.h"
 #include "page/PageWiring.h"
+#include "page/WindowPage.h"
 #include "print/PrintRun.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ class Store;
 // range narrows the one record list that both grids and the report show.
 // It finds its controls in the window's form by their object names and
 // connects them itself.
-class PrintPage : public Page
+class PrintPage : public WindowPage
 {
 public:
     PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);

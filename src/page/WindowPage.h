@@ -7,10 +7,10 @@ class QWidget;
 // order the focus walks them, what it shows when the log is open and when it
 // is brought up. The page connects its own controls (`PageWiring`); the
 // window never names one of them.
-class Page
+class WindowPage
 {
 public:
-    virtual ~Page() = default;
+    virtual ~WindowPage() = default;
 
     // The tab the page fills.
     virtual QWidget *widget() const = 0;
