@@ -1,5 +1,6 @@
 #include "app/AccessibleNames.h"
 
+#include "doctor/DoctorPageWidget.h"
 #include "entry/EntryFields.h"
 #include "page/PageControls.h"
 #include "store/RecordFields.h"
@@ -22,12 +23,12 @@ const struct
     {"pc1dt1E", u"印刷する範囲の最初の日付", PageControls::DateHint},
     {"pc1dt2E", u"印刷する範囲の最後の日付（空なら最終日まで）", PageControls::DateHint},
     {"dgpc", u"印刷する記録の一覧", nullptr},
-    {"pd1dt1E", u"医師に見せる期間の最初の日付", PageControls::DateHint},
-    {"pd1dt2E", u"医師に見せる期間の最後の日付", PageControls::DateHint},
-    {"pd1nmE", u"まとめに印刷する氏名", nullptr},
-    {"pd1tgE", u"家庭血圧の目標（この値未満）", nullptr},
-    {"pd2chV", u"血圧の推移のグラフ", nullptr},
-    {"pd2sumV", u"期間のまとめの表", nullptr},
+    {DoctorControls::Start, u"医師に見せる期間の最初の日付", PageControls::DateHint},
+    {DoctorControls::End, u"医師に見せる期間の最後の日付", PageControls::DateHint},
+    {DoctorControls::Name, u"まとめに印刷する氏名", nullptr},
+    {DoctorControls::Target, u"家庭血圧の目標（この値未満）", nullptr},
+    {DoctorControls::Chart, u"血圧の推移のグラフ", nullptr},
+    {DoctorControls::Table, u"期間のまとめの表", nullptr},
 };
 
 // The labels that say something of the day the date field shows: a reader

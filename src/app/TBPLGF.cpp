@@ -3,6 +3,7 @@
 #include "app/AccessibleNames.h"
 #include "app/AltKeys.h"
 #include "app/CsvImportAction.h"
+#include "app/DataPage.h"
 #include "app/FieldEdit.h"
 #include "app/GridViews.h"
 #include "app/MessageBoxes.h"
@@ -10,14 +11,8 @@
 #include "core/AppError.h"
 #include "doctor/DoctorPage.h"
 #include "doctor/DoctorPageWidget.h"
-#include "entry/EntryFields.h"
 #include "entry/EntryPage.h"
-#include "entry/steppers/Clock.h"
-#include "export/CsvExport.h"
-#include "export/CsvImport.h"
-#include "monitor/MonitorImport.h"
-#include "monitor/ble/MonitorDialog.h"
-#include "page/PageControls.h"
+#include "page/WindowPage.h"
 #include "print/PrintPage.h"
 #include "store/RecordFields.h"
 #include "store/RecordList.h"
@@ -42,25 +37,11 @@
 
 namespace {
 
-// The window's controls but the labels, depth first, as the focus moves
-// walk them; the entry page's value fields follow its panel in the order of
-// the field table.
-const char *const ControlsBeforeFields[] = {"a0P", "a0bb", "pc", "ats", "pa0101P", "p01dtE", "dgpa", "pa0102P"};
-const char *const ControlsAfterFields[] = {"bts",  "pb01P",   "p01b01B", "p01b02B", "p01b03B", "cts",
-                                           "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P",    "dgpc"};
-
 bool isTabStop(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
         || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabWidget *>(w)
         || qobject_cast<const QGraphicsView *>(w);
-}
-
-// Focus moves that are not the person's: the window losing or regaining
-// the activation, or a popup. The enter and exit handlers ignore them.
-bool isWindowFocusReason(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 // What a character typed on the tab strip or a grid shows instead of
@@ -105,18 +86,6 @@ TBPLGF::TBPLGF(QWidget *parent)
     m_doctorPage = new DoctorPageWidget([](QWidget *owner) { return new FieldEdit(owner); });
     ui->pc->insertTab(ui->pc->indexOf(ui->cts) + 1, m_doctorPage, QStringLiteral("グラフ"));
 
-    // A name that matches no control throws here, so every test that builds
-    // the window fails at its start.
-    auto appendControl = [this](const char *name) { m_controls.append(PageControls::child<QWidget>(this, name)); };
-    for (const char *name : ControlsBeforeFields)
-        appendControl(name);
-    for (const RecordField &field : RecordFields::values())
-        appendControl(field.control);
-    for (const char *name : ControlsAfterFields)
-        appendControl(name);
-    for (const QString &name : DoctorPageWidget::controlNames())
-        appendControl(qPrintable(name));
-
     ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->a0bb, &QAbstractButton::clicked, this, &QWidget::close);
     // A focused button clicks on Return as well as on Space.
@@ -131,8 +100,10 @@ TBPLGF::TBPLGF(QWidget *parent)
     connect(ui->pc, &QTabWidget::currentChanged, this, [this] {
         pcDrawTab();
         plainUnfocusedFields();
-        if (m_doctor && ui->pc->currentWidget() == m_doctorPage)
-            guard([this] { m_doctor->pageShown(); });
+        for (const auto &page : m_pages) {
+            if (page->widget() == ui->pc->currentWidget())
+                guard([&page] { page->shown(); });
+        }
     });
     pcDrawTab();
     // A page switch by keyboard ends as a tab click does.
@@ -196,33 +167,44 @@ void TBPLGF::fitToScreen()
     move(corner);
 }
 
+// Each page finds and connects its own controls; a control it names that
+// the form lacks throws here, so every test that builds the window fails at
+// its start.
 void TBPLGF::attach(Tdm &dm)
 {
     m_dm = &dm;
     m_store = std::make_unique<Store>(dm, this);
     m_loader = std::make_unique<RecordLoader>(*m_store, *m_list);
-    m_entry = std::make_unique<EntryPage>(this, *m_store, *m_list, *m_loader, *this);
-    connectEntryPage();
-    connectEntryGrid();
-    m_print = std::make_unique<PrintPage>(this, *m_store, *m_list, *m_loader, *this);
-    connectPrintPage();
-    m_doctor = std::make_unique<DoctorPage>(*m_doctorPage, *m_store, *this);
-    connectDoctorPage();
-    m_export = std::make_unique<CsvExport>(*m_store, *this);
-    connect(ui->p01b01B, &QAbstractButton::clicked, this, [this] { guard([this] { m_export->uqpb1(1); }); });
-    m_import = std::make_unique<CsvImport>(*m_store, *m_loader);
-    m_importAction = std::make_unique<CsvImportAction>(this, *m_import, *this);
-    m_monitorImport = std::make_unique<MonitorImport>(*m_store, *m_loader);
-    m_importAction->setMonitorImport(m_monitorImport.get());
-    connect(ui->p01b02B, &QAbstractButton::clicked, this,
-            [this] { guard([this] { m_importAction->p01b02BClick(); }); });
-    connect(ui->p01b03B, &QAbstractButton::clicked, this, [this] {
-        guard([this] {
-            MonitorDialog dialog(*m_monitorImport, this);
-            dialog.search();
-            dialog.exec();
-        });
-    });
+    m_entry = addPage(std::make_unique<EntryPage>(this, *m_store, *m_list, *m_loader, *this));
+    m_print = addPage(std::make_unique<PrintPage>(this, *m_store, *m_list, *m_loader, *this));
+    m_doctor = addPage(std::make_unique<DoctorPage>(*m_doctorPage, *m_store, *this));
+    m_data = addPage(std::make_unique<DataPage>(this, *m_store, *m_loader, *this));
+    listControls();
+}
+
+template<typename P>
+P *TBPLGF::addPage(std::unique_ptr<P> page)
+{
+    P *added = page.get();
+    m_pages.push_back(std::move(page));
+    return added;
+}
+
+// The window's own controls, then each page's in the order of the tab strip.
+void TBPLGF::listControls()
+{
+    m_controls = {ui->a0P, ui->a0bb, ui->pc};
+    for (int tab = 0; tab < ui->pc->count(); ++tab) {
+        for (const auto &page : m_pages) {
+            if (page->widget() == ui->pc->widget(tab))
+                m_controls.append(page->controls());
+        }
+    }
+}
+
+CsvImportAction &TBPLGF::csvImport()
+{
+    return m_data->importAction();
 }
 
 template<typename Handler>
@@ -237,6 +219,11 @@ void TBPLGF::guard(Handler &&handler)
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+void TBPLGF::runGuarded(const std::function<void()> &handler)
+{
+    guard(handler);
 }
 
 void TBPLGF::showError(const QString &text)
@@ -340,13 +327,10 @@ void TBPLGF::FormActivate()
         clearPlaceholders();
         throw;
     }
-    ui->p01selL->setText(QStringLiteral("s"));
-    m_entry->udpa1(1);
-    m_print->udpc1(1);
-    m_doctor->udpd1(1);
-    ui->pc->setCurrentWidget(ui->ats);
-    ui->p01dtE->setText(Clock::todayText());
-    focusControl(ui->p01dtE);
+    for (const auto &page : m_pages)
+        page->start();
+    ui->pc->setCurrentWidget(m_entry->widget());
+    m_entry->takeKeys();
 }
 
 // The form's fields carry their own names until the first load fills them:
@@ -407,15 +391,6 @@ bool TBPLGF::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *button = qobject_cast<QAbstractButton *>(watched);
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == ui->pc1prtB && m_print) {
-            const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(event)->modifiers();
-            guard([this, key, mods] { m_print->pc1prtBKeyDown(key, mods); });
-        }
-        if (m_doctor && m_doctorKeys.contains(watched)) {
-            const Qt::KeyboardModifiers mods = static_cast<QKeyEvent *>(event)->modifiers();
-            auto *control = static_cast<QWidget *>(watched);
-            guard([this, control, key, mods] { m_doctor->controlKeyDown(control, key, mods); });
-        }
         // A check box moves on with Return; Space checks it.
         if (button && !qobject_cast<QCheckBox *>(button) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             button->click();
@@ -488,128 +463,5 @@ void TBPLGF::layOutColumns()
         const int character = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         for (int column = 0; column < m_list->fieldCount(); ++column)
             grid->setColumnWidth(column, m_list->displayWidth(column) * character + 6);
-    }
-}
-
-void TBPLGF::connectEntryPage()
-{
-    auto *date = qobject_cast<FieldEdit *>(ui->p01dtE);
-    connect(date, &FieldEdit::entered, this, [this](Qt::FocusReason reason) {
-        if (!isWindowFocusReason(reason))
-            guard([this] { m_entry->p01dtEEnter(); });
-    });
-    connect(date, &FieldEdit::left, this, [this](Qt::FocusReason reason) {
-        if (!isWindowFocusReason(reason))
-            guard([this] { m_entry->p01dtEExit(); });
-    });
-    connect(date, &FieldEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
-        guard([this, key, mods] { m_entry->p01dtEKeyDown(key, mods); });
-    });
-
-    const auto &fields = m_entry->valueFields();
-    for (int i = 0; i < fields.size(); ++i) {
-        auto *field = qobject_cast<FieldEdit *>(fields.at(i));
-        connect(field, &FieldEdit::entered, this, [this, i](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, i] { m_entry->fieldEnter(i); });
-        });
-        connect(field, &FieldEdit::left, this, [this, i](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, i] { m_entry->fieldExit(i); });
-        });
-        connect(field, &FieldEdit::keyDown, this, [this, i](int key, Qt::KeyboardModifiers mods) {
-            guard([this, i, key, mods] { m_entry->fieldKeyDown(i, key, mods); });
-        });
-    }
-}
-
-// A click or Return on a row of the entry grid goes to that row's day.
-void TBPLGF::connectEntryGrid()
-{
-    connect(ui->dgpa, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { guard([this, row = index.row()] { m_entry->goToListedDay(row); }); });
-    connect(ui->dgpa, &RecordGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        const QModelIndex current = ui->dgpa->currentIndex();
-        if (PageControls::isReturn(key) && current.isValid())
-            guard([this, row = current.row()] { m_entry->goToListedDay(row); });
-    });
-}
-
-void TBPLGF::connectPrintPage()
-{
-    const struct
-    {
-        FieldEdit *field;
-        void (PrintPage::*enter)();
-        void (PrintPage::*exit)();
-        void (PrintPage::*keyDown)(int, Qt::KeyboardModifiers);
-    } dates[] = {
-        {ui->pc1dt1E, &PrintPage::pc1dt1EEnter, &PrintPage::pc1dt1EExit, &PrintPage::pc1dt1EKeyDown},
-        {ui->pc1dt2E, &PrintPage::pc1dt2EEnter, &PrintPage::pc1dt2EExit, &PrintPage::pc1dt2EKeyDown},
-    };
-    for (const auto &date : dates) {
-        connect(date.field, &FieldEdit::entered, this, [this, enter = date.enter](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, enter] { (m_print.get()->*enter)(); });
-        });
-        connect(date.field, &FieldEdit::left, this, [this, exit = date.exit](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, exit] { (m_print.get()->*exit)(); });
-        });
-        connect(date.field, &FieldEdit::keyDown, this,
-                [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) {
-                    guard([this, keyDown, key, mods] { (m_print.get()->*keyDown)(key, mods); });
-                });
-    }
-    connect(ui->pc1prtB, &QAbstractButton::clicked, this, [this] { guard([this] { m_print->pc1prtBClick(); }); });
-}
-
-void TBPLGF::connectDoctorPage()
-{
-    const struct
-    {
-        const char *name;
-        void (DoctorPage::*enter)();
-        void (DoctorPage::*exit)();
-        void (DoctorPage::*keyDown)(int, Qt::KeyboardModifiers);
-    } dates[] = {
-        {"pd1dt1E", &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
-        {"pd1dt2E", &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
-        {"pd1nmE", &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown},
-        {"pd1tgE", &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown},
-    };
-    for (const auto &date : dates) {
-        auto *field = m_doctorPage->findChild<FieldEdit *>(QLatin1String(date.name));
-        connect(field, &FieldEdit::entered, this, [this, enter = date.enter](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, enter] { (m_doctor.get()->*enter)(); });
-        });
-        connect(field, &FieldEdit::left, this, [this, exit = date.exit](Qt::FocusReason reason) {
-            if (!isWindowFocusReason(reason))
-                guard([this, exit] { (m_doctor.get()->*exit)(); });
-        });
-        connect(field, &FieldEdit::keyDown, this, [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) {
-            guard([this, keyDown, key, mods] { (m_doctor.get()->*keyDown)(key, mods); });
-        });
-    }
-    const struct
-    {
-        const char *name;
-        void (DoctorPage::*click)();
-    } buttons[] = {
-        {"pd1skC", &DoctorPage::pd1skCClick},
-        {"pd1plsC", &DoctorPage::pd1plsCClick},
-        {"pd1prtB", &DoctorPage::pd1prtBClick},
-    };
-    for (const auto &button : buttons) {
-        auto *control = m_doctorPage->findChild<QAbstractButton *>(QLatin1String(button.name));
-        connect(control, &QAbstractButton::clicked, this,
-                [this, click = button.click] { guard([this, click] { (m_doctor.get()->*click)(); }); });
-        m_doctorKeys.append(control);
-    }
-    for (const char *name : {"pd2chV", "pd2sumV"}) {
-        QWidget *view = m_doctorPage->findChild<QWidget *>(QLatin1String(name));
-        view->installEventFilter(this);
-        m_doctorKeys.append(view);
     }
 }

@@ -4,17 +4,17 @@
 #include <QList>
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TBPLGF;
 }
-class CsvExport;
-class CsvImport;
 class CsvImportAction;
+class DataPage;
 class DoctorPage;
 class DoctorPageWidget;
 class EntryPage;
-class MonitorImport;
+class WindowPage;
 class PrintPage;
 class RecordGrid;
 class RecordList;
@@ -22,9 +22,10 @@ class RecordLoader;
 class Store;
 class Tdm;
 
-// The main window: the layout, the shared visual rules (tab colours, yellow
-// row, focus colour, hint line, control order), the start-up on the first
-// activation and the one guard that every handler runs through.
+// The main window: the layout, the pages it hosts (each wires its own
+// controls), the window-wide keys, the shared visual rules (tab colours,
+// yellow row, focus colour, hint line, control order), the start-up on the
+// first activation and the one guard that every handler runs through.
 class TBPLGF : public QMainWindow, public PageHost
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     RecordList &recordList() { return *m_list; }
     EntryPage &entryPage() { return *m_entry; }
     PrintPage &printPage() { return *m_print; }
-    CsvImportAction &csvImport() { return *m_importAction; }
+    CsvImportAction &csvImport();
     DoctorPage &doctorPage() { return *m_doctor; }
 
     void inform(const QString &text) override;
@@ -51,6 +52,7 @@ public:
     void setHint(const QString &text) override;
     void setFocusColour(QWidget *edit, bool focused) override;
     bool confirm(const QString &question) override;
+    void runGuarded(const std::function<void()> &handler) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -72,12 +74,11 @@ private:
     void plainUnfocusedFields();
     void pcDrawTab();
     void setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *escapeTarget);
-    void connectEntryGrid();
     void syncGrids(int row);
     void layOutColumns();
-    void connectEntryPage();
-    void connectPrintPage();
-    void connectDoctorPage();
+    template<typename P>
+    P *addPage(std::unique_ptr<P> page);
+    void listControls();
     void moveFocus(QWidget *from, int direction);
     void switchPage(int step);
 
@@ -86,15 +87,12 @@ private:
     std::unique_ptr<Store> m_store;
     RecordList *m_list;
     std::unique_ptr<RecordLoader> m_loader;
-    std::unique_ptr<EntryPage> m_entry;
-    std::unique_ptr<CsvExport> m_export;
-    std::unique_ptr<CsvImport> m_import;
-    std::unique_ptr<CsvImportAction> m_importAction;
-    std::unique_ptr<MonitorImport> m_monitorImport;
-    std::unique_ptr<PrintPage> m_print;
     DoctorPageWidget *m_doctorPage;
-    std::unique_ptr<DoctorPage> m_doctor;
-    QList<QObject *> m_doctorKeys; // the doctor's page controls whose keys go to its handler
+    std::vector<std::unique_ptr<WindowPage>> m_pages; // in the order they were added
+    EntryPage *m_entry = nullptr;
+    DataPage *m_data = nullptr;
+    PrintPage *m_print = nullptr;
+    DoctorPage *m_doctor = nullptr;
     QList<QWidget *> m_controls; // every control but the labels, depth first
     int m_busy = 0;
     bool m_syncing = false;

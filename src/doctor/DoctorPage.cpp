@@ -69,20 +69,72 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
     : m_page(page),
       m_store(store),
       m_host(host),
-      m_range(child<QLineEdit>(&page, "pd1dt1E"), child<QLineEdit>(&page, "pd1dt2E"),
+      m_range(child<QLineEdit>(&page, DoctorControls::Start), child<QLineEdit>(&page, DoctorControls::End),
               child<QWidget>(page.window(), "pc"), host, [this] { applyPeriod(); }),
-      m_leaveOutFirst(child<QAbstractButton>(&page, "pd1skC")),
-      m_pulse(child<QAbstractButton>(&page, "pd1plsC")),
-      m_table(child<QTableWidget>(&page, "pd2sumV")),
-      m_outside(child<QLabel>(&page, "pd2oorL")),
-      m_name(child<QLineEdit>(&page, "pd1nmE")),
-      m_target(child<QLineEdit>(&page, "pd1tgE")),
-      m_settingsNote(child<QLabel>(&page, "pd1setL"))
+      m_leaveOutFirst(child<QAbstractButton>(&page, DoctorControls::LeaveOutFirst)),
+      m_pulse(child<QAbstractButton>(&page, DoctorControls::Pulse)),
+      m_table(child<QTableWidget>(&page, DoctorControls::Table)),
+      m_outside(child<QLabel>(&page, DoctorControls::Outside)),
+      m_name(child<QLineEdit>(&page, DoctorControls::Name)),
+      m_target(child<QLineEdit>(&page, DoctorControls::Target)),
+      m_settingsNote(child<QLabel>(&page, DoctorControls::SettingsNote)),
+      m_wiring(host)
 {
     askDirectInput(m_target, Qt::ImhPreferNumbers);
     // The date labels follow the chart's width.
     QObject::connect(m_page.chart(), &QChart::plotAreaChanged, &m_page,
                      [this] { TrendChart::relabel(*m_page.chart(), m_figures); });
+    wire();
+}
+
+QWidget *DoctorPage::widget() const
+{
+    return &m_page;
+}
+
+QList<QWidget *> DoctorPage::controls() const
+{
+    return m_page.controls();
+}
+
+void DoctorPage::wire()
+{
+    const struct
+    {
+        QLineEdit *field;
+        void (DoctorPage::*enter)();
+        void (DoctorPage::*exit)();
+        void (DoctorPage::*keyDown)(int, Qt::KeyboardModifiers);
+    } fields[] = {
+        {m_range.start(), &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
+        {m_range.end(), &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
+        {m_name, &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown},
+        {m_target, &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown},
+    };
+    for (const auto &field : fields) {
+        m_wiring.field(
+            field.field, [this, enter = field.enter] { (this->*enter)(); },
+            [this, exit = field.exit] { (this->*exit)(); },
+            [this, keyDown = field.keyDown](int key, Qt::KeyboardModifiers mods) { (this->*keyDown)(key, mods); });
+    }
+    const struct
+    {
+        QAbstractButton *button;
+        void (DoctorPage::*click)();
+    } buttons[] = {
+        {m_leaveOutFirst, &DoctorPage::pd1skCClick},
+        {m_pulse, &DoctorPage::pd1plsCClick},
+        {child<QAbstractButton>(&m_page, DoctorControls::Print), &DoctorPage::pd1prtBClick},
+    };
+    for (const auto &button : buttons)
+        m_wiring.click(button.button, [this, click = button.click] { (this->*click)(); });
+    // Escape and Return on the buttons and the views.
+    for (QWidget *control : {static_cast<QWidget *>(m_leaveOutFirst), static_cast<QWidget *>(m_pulse),
+                             static_cast<QWidget *>(buttons[2].button), child<QWidget>(&m_page, DoctorControls::Chart),
+                             static_cast<QWidget *>(m_table)}) {
+        m_wiring.keys(control,
+                      [this, control](int key, Qt::KeyboardModifiers mods) { controlKeyDown(control, key, mods); });
+    }
 }
 
 void DoctorPage::udpd1(int id)

@@ -1,6 +1,8 @@
 #pragma once
 #include "doctor/DoctorFigures.h"
 #include "page/DateRange.h"
+#include "page/PageWiring.h"
+#include "page/WindowPage.h"
 #include "store/LogSettings.h"
 
 #include <QList>
@@ -21,11 +23,16 @@ class Store;
 // the other pages' range stay as they are), the chart and the summary
 // table, and the summary print; the patient's name and the target, read
 // from the log at start and written to it when changed. The window hands
-// it the page widget and runs its handlers through its guard.
-class DoctorPage
+// it the page widget; the page connects its controls itself.
+class DoctorPage : public WindowPage
 {
 public:
     DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host);
+
+    QWidget *widget() const override;
+    QList<QWidget *> controls() const override;
+    void start() override { udpd1(1); }
+    void shown() override { pageShown(); }
 
     // With id 1: the default period, the 28 days ending today, and the
     // log's settings.
@@ -57,6 +64,7 @@ public:
     const LogSettings &settings() const { return m_settings; }
 
 private:
+    void wire();
     void applyPeriod();
     void readSettings();
     void showSettings();
@@ -79,4 +87,5 @@ private:
     LogSettings m_settings;
     QList<QStringList> m_rows; // the period's rows as last read
     DoctorFigures m_figures;
+    PageWiring m_wiring;
 };

@@ -16,13 +16,6 @@
 
 namespace {
 
-template<typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 {
     auto *l = new QLabel(text, parent);
@@ -32,45 +25,47 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 
 } // namespace
 
-const QStringList &DoctorPageWidget::controlNames()
+// Names a control; one that takes the focus (not a label) joins the page's
+// controls in the order made.
+template<typename T>
+T *DoctorPageWidget::named(T *widget, const char *name)
 {
-    static const QStringList names = {
-        QStringLiteral("dts"),     QStringLiteral("pd1P"),    QStringLiteral("pd1dt1E"), QStringLiteral("pd1dt2E"),
-        QStringLiteral("pd1skC"),  QStringLiteral("pd1plsC"), QStringLiteral("pd1nmE"),  QStringLiteral("pd1tgE"),
-        QStringLiteral("pd1prtB"), QStringLiteral("pd2P"),    QStringLiteral("pd2chV"),  QStringLiteral("pd2sumV"),
-    };
-    return names;
+    widget->setObjectName(QLatin1String(name));
+    if (!qobject_cast<QLabel *>(widget))
+        m_controls.append(widget);
+    return widget;
 }
 
 DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     : QWidget(parent),
       m_chart(new QChart)
 {
-    setObjectName(QStringLiteral("dts"));
-    auto *top = named(new QWidget(this), "pd1P");
+    named(this, DoctorControls::Tab);
+    auto *top = named(new QWidget(this), DoctorControls::Top);
     top->setFixedHeight(104);
     label(top, QStringLiteral("医師に見せる期間を指定してください"), QRect(16, 4, 816, 23));
     label(top, QStringLiteral("日付"), QRect(16, 35, 48, 23));
-    QLineEdit *start = named(makeEdit(top), "pd1dt1E");
+    QLineEdit *start = named(makeEdit(top), DoctorControls::Start);
     start->setGeometry(80, 32, 128, 31);
     label(top, QStringLiteral("から"), QRect(216, 35, 48, 23));
-    QLineEdit *end = named(makeEdit(top), "pd1dt2E");
+    QLineEdit *end = named(makeEdit(top), DoctorControls::End);
     end->setGeometry(272, 32, 128, 31);
-    named(new QCheckBox(QStringLiteral("初日を除く"), top), "pd1skC")->setGeometry(416, 34, 150, 27);
-    named(new QCheckBox(QStringLiteral("脈拍"), top), "pd1plsC")->setGeometry(572, 34, 90, 27);
+    named(new QCheckBox(QStringLiteral("初日を除く"), top), DoctorControls::LeaveOutFirst)
+        ->setGeometry(416, 34, 150, 27);
+    named(new QCheckBox(QStringLiteral("脈拍"), top), DoctorControls::Pulse)->setGeometry(572, 34, 90, 27);
     // The log's own settings: the patient's name and the target.
     label(top, QStringLiteral("氏名"), QRect(16, 71, 48, 23));
-    QLineEdit *name = named(makeEdit(top), "pd1nmE");
+    QLineEdit *name = named(makeEdit(top), DoctorControls::Name);
     name->setGeometry(80, 68, 320, 31);
     name->setMaxLength(LogSettings::NameLength);
     label(top, QStringLiteral("目標"), QRect(416, 71, 48, 23));
-    QLineEdit *target = named(makeEdit(top), "pd1tgE");
+    QLineEdit *target = named(makeEdit(top), DoctorControls::Target);
     target->setGeometry(472, 68, 104, 31);
     label(top, QStringLiteral("未満"), QRect(582, 71, 48, 23));
-    named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), "pd1prtB")->setGeometry(672, 35, 200, 25);
+    named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), DoctorControls::Print)->setGeometry(672, 35, 200, 25);
 
-    auto *bottom = named(new QWidget(this), "pd2P");
-    auto *view = named(new QChartView(m_chart, bottom), "pd2chV");
+    auto *bottom = named(new QWidget(this), DoctorControls::Bottom);
+    auto *view = named(new QChartView(m_chart, bottom), DoctorControls::Chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFocusPolicy(Qt::StrongFocus);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
@@ -84,7 +79,7 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     small.setPixelSize(14);
     m_chart->setFont(small);
     m_chart->legend()->setFont(small);
-    auto *table = named(new QTableWidget(bottom), "pd2sumV");
+    auto *table = named(new QTableWidget(bottom), DoctorControls::Table);
     QFont smaller = small;
     smaller.setPixelSize(13);
     table->setFont(smaller);
@@ -93,11 +88,11 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
     table->horizontalHeader()->setFont(smaller);
-    auto *settingsNote = named(new QLabel(top), "pd1setL");
+    auto *settingsNote = named(new QLabel(top), DoctorControls::SettingsNote);
     settingsNote->setGeometry(636, 66, 256, 36);
     settingsNote->setFont(small);
     settingsNote->setWordWrap(true);
-    auto *outside = named(new QLabel(bottom), "pd2oorL");
+    auto *outside = named(new QLabel(bottom), DoctorControls::Outside);
     outside->setFont(small);
     outside->setWordWrap(true);
     // The notes wrap to the table's width rather than widen it.

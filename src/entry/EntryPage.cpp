@@ -11,6 +11,7 @@
 #include "store/RecordLoader.h"
 #include "store/Store.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -49,7 +50,8 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader
       m_date(child<QLineEdit>(root, "p01dtE")),
       m_cnt(child<QLabel>(root, "p01cntL")),
       m_mode(child<QLabel>(root, "p02ModL")),
-      m_firstLoad(child<QLabel>(root, "p01selL"))
+      m_firstLoad(child<QLabel>(root, "p01selL")),
+      m_wiring(host)
 {
     for (const RecordField &field : RecordFields::values())
         m_values.append(child<QLineEdit>(root, field.control));
@@ -60,6 +62,46 @@ EntryPage::EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader
     }
     // Whoever reloads the list, the page shows its day again.
     m_loader.addListener([this] { showReloaded(); });
+    // The tab and the controls before the value fields, as Tab walks them.
+    auto *grid = child<QAbstractItemView>(root, "dgpa");
+    m_controls = {child<QWidget>(root, "ats"), child<QWidget>(root, "pa0101P"), m_date, grid,
+                  child<QWidget>(root, "pa0102P")};
+    wire(grid);
+}
+
+QList<QWidget *> EntryPage::controls() const
+{
+    QList<QWidget *> controls = m_controls;
+    for (QLineEdit *field : m_values)
+        controls.append(field);
+    return controls;
+}
+
+// "s" marks the first load after start-up.
+void EntryPage::start()
+{
+    m_firstLoad->setText(QStringLiteral("s"));
+    udpa1(1);
+}
+
+void EntryPage::takeKeys()
+{
+    m_date->setText(Clock::todayText());
+    m_host.focusControl(m_date);
+}
+
+void EntryPage::wire(QAbstractItemView *grid)
+{
+    m_wiring.field(
+        m_date, [this] { p01dtEEnter(); }, [this] { p01dtEExit(); },
+        [this](int key, Qt::KeyboardModifiers mods) { p01dtEKeyDown(key, mods); });
+    for (int i = 0; i < m_values.size(); ++i) {
+        m_wiring.field(
+            m_values.at(i), [this, i] { fieldEnter(i); }, [this, i] { fieldExit(i); },
+            [this, i](int key, Qt::KeyboardModifiers mods) { fieldKeyDown(i, key, mods); });
+    }
+    // A click or Return on a row of the grid goes to that row's day.
+    m_wiring.rowChosen(grid, [this](int row) { goToListedDay(row); });
 }
 
 void EntryPage::uqpa1(int id)

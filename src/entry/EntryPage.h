@@ -1,4 +1,7 @@
 #pragma once
+#include "page/PageWiring.h"
+#include "page/WindowPage.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +10,7 @@
 
 class DayRecord;
 class PageHost;
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -16,11 +20,19 @@ class Store;
 
 // The entry page: one day's record between the record list and the page's
 // controls (load, clear, save, mode), and the keys of its date and value
-// fields. The window hands it the page's controls by their object names.
-class EntryPage
+// fields and of the record list's grid. It finds its controls in the
+// window's form by their object names and connects them itself.
+class EntryPage : public WindowPage
 {
 public:
     EntryPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
+
+    QWidget *widget() const override { return m_controls.front(); }
+    QList<QWidget *> controls() const override;
+    // Clears the page before the first load, which follows when the date
+    // field shows today and takes the keys.
+    void start() override;
+    void takeKeys() override;
 
     // 1 reload the record list, 2 save the shown day, 3 next record number.
     void uqpa1(int id);
@@ -51,6 +63,7 @@ public:
     const QList<QLineEdit *> &valueFields() const { return m_values; }
 
 private:
+    void wire(QAbstractItemView *grid);
     void showReloaded();
     void save();
     void nextRecordNumber();
@@ -90,4 +103,6 @@ private:
     // The day the page shows: a stored record or a day without one. The
     // date field differs from it only while a typed date is unconfirmed.
     QString m_shownDate;
+    QList<QWidget *> m_controls; // the tab, its panels and the grid; the fields follow in controls()
+    PageWiring m_wiring;
 };

@@ -20,6 +20,17 @@ namespace {
 
 constexpr char16_t NoRecordsInRange[] = u"この範囲に記録がありません";
 
+// The page's tab and controls in the form, as Tab walks them.
+const char *const PrintControls[] = {"cts", "pc1P", "pc1dt1E", "pc1dt2E", "pc1prtB", "pc2P", "dgpc"};
+
+QList<QWidget *> printControls(QWidget *root)
+{
+    QList<QWidget *> controls;
+    for (const char *name : PrintControls)
+        controls.append(child<QWidget>(root, name));
+    return controls;
+}
+
 } // namespace
 
 PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host)
@@ -27,11 +38,35 @@ PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader
       m_list(list),
       m_loader(loader),
       m_host(host),
+      m_controls(printControls(root)),
       m_range(child<QLineEdit>(root, "pc1dt1E"), child<QLineEdit>(root, "pc1dt2E"), child<QWidget>(root, "pc"), host,
               [this] { applyRange(); }),
       m_print(child<QAbstractButton>(root, "pc1prtB")),
-      m_run(root->window(), host)
+      m_run(root->window(), host),
+      m_wiring(host)
 {
+    wire();
+}
+
+void PrintPage::wire()
+{
+    const struct
+    {
+        QLineEdit *field;
+        void (PrintPage::*enter)();
+        void (PrintPage::*exit)();
+        void (PrintPage::*keyDown)(int, Qt::KeyboardModifiers);
+    } dates[] = {
+        {m_range.start(), &PrintPage::pc1dt1EEnter, &PrintPage::pc1dt1EExit, &PrintPage::pc1dt1EKeyDown},
+        {m_range.end(), &PrintPage::pc1dt2EEnter, &PrintPage::pc1dt2EExit, &PrintPage::pc1dt2EKeyDown},
+    };
+    for (const auto &date : dates) {
+        m_wiring.field(
+            date.field, [this, enter = date.enter] { (this->*enter)(); }, [this, exit = date.exit] { (this->*exit)(); },
+            [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) { (this->*keyDown)(key, mods); });
+    }
+    m_wiring.keys(m_print, [this](int key, Qt::KeyboardModifiers mods) { pc1prtBKeyDown(key, mods); });
+    m_wiring.click(m_print, [this] { pc1prtBClick(); });
 }
 
 void PrintPage::udpc1(int id)

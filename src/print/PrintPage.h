@@ -1,5 +1,7 @@
 #pragma once
 #include "page/DateRange.h"
+#include "page/PageWiring.h"
+#include "page/WindowPage.h"
 #include "print/PrintRun.h"
 
 #include <QString>
@@ -15,12 +17,17 @@ class Store;
 
 // The print page: the range of days to print in its two date fields, the
 // keys of those fields and of the print button, and the print run. The
-// range narrows the one record list that both grids and the report show;
-// the window hands the page its controls by their object names.
-class PrintPage
+// range narrows the one record list that both grids and the report show.
+// It finds its controls in the window's form by their object names and
+// connects them itself.
+class PrintPage : public WindowPage
 {
 public:
     PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader &loader, PageHost &host);
+
+    QWidget *widget() const override { return m_controls.front(); }
+    QList<QWidget *> controls() const override { return m_controls; }
+    void start() override { udpc1(1); }
 
     // 1 sets the default range: from the first of the previous month on.
     void udpc1(int id);
@@ -40,11 +47,15 @@ private:
     void setDefaultRange();
     void applyRange();
 
+    void wire();
+
     Store &m_store;
     RecordList &m_list;
     RecordLoader &m_loader;
     PageHost &m_host;
+    QList<QWidget *> m_controls;
     DateRange m_range;
     QAbstractButton *m_print;
     PrintRun m_run;
+    PageWiring m_wiring;
 };
