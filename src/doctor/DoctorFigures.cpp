@@ -466,6 +466,7 @@ StretchFigures stretch(const QList<DayFigures> &days, const QDate &from, const Q
 
 void stretches(DoctorFigures &f)
 {
+    f.period = stretch(f.days, f.first, f.last);
     f.recent = stretch(f.days, std::max(f.first, f.last.addDays(1 - DoctorFigures::RecentDays)), f.last);
     if (f.treatmentStart.isValid()) {
         f.beforeStart = stretch(f.days, f.first, f.treatmentStart.addDays(-1));

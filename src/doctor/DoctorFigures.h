@@ -225,8 +225,9 @@ public:
     // Systolic less diastolic mean, each occasion and both.
     std::array<DayMean, OccasionCount> pulsePressure;
     DayMean combinedPulsePressure;
-    // The period's last seven calendar days.
+    // The whole period and its last seven calendar days, as stretches.
     static constexpr int RecentDays = 7;
+    StretchFigures period;
     StretchFigures recent;
     // The first day with a medication ○ after days with readings and no ○;
     // the stretches before it and from it.

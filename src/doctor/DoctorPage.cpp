@@ -63,6 +63,53 @@ QDate readPeriodField(QLineEdit *field)
     return date;
 }
 
+// A row of the table on the page: its cells, those shown bold, and
+// whether it titles the rows under it.
+struct ShownRow
+{
+    QStringList cells;
+    QList<qsizetype> bold;
+    bool heading = false;
+};
+
+const QColor HeadingShade(230, 230, 230);
+
+// The figures, then the stretches side by side under a row of their names
+// and dates, then the weeks under theirs.
+QList<ShownRow> shownRows(const SummaryTable &summary)
+{
+    QList<ShownRow> rows;
+    for (qsizetype r = 0; r < summary.rows.size(); ++r) {
+        ShownRow row{summary.rows.at(r), {}};
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            if (summary.isBold(r, c))
+                row.bold << c;
+        }
+        rows << row;
+    }
+    const StretchColumns &stretches = summary.stretches;
+    if (!stretches.isEmpty()) {
+        QStringList titles{QString()};
+        for (qsizetype c = 0; c < stretches.names.size(); ++c)
+            titles << stretches.names.at(c) + QLatin1Char('\n') + stretches.dates.at(c);
+        rows << ShownRow{titles, {}, true};
+        for (qsizetype r = 0; r < stretches.rows.size(); ++r) {
+            ShownRow row{stretches.rows.at(r), {}};
+            for (qsizetype c = 0; c < row.cells.size(); ++c) {
+                if (stretches.isBold(r, c))
+                    row.bold << c;
+            }
+            rows << row;
+        }
+    }
+    if (!summary.weeks.isEmpty()) {
+        rows << ShownRow{{QStringLiteral("週ごとの平均"), QStringLiteral("朝"), QStringLiteral("夕")}, {}, true};
+        for (const QStringList &week : summary.weeks)
+            rows << ShownRow{week, {}};
+    }
+    return rows;
+}
+
 } // namespace
 
 DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
@@ -74,6 +121,7 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_leaveOutFirst(child<QAbstractButton>(&page, DoctorControls::LeaveOutFirst)),
       m_pulse(child<QAbstractButton>(&page, DoctorControls::Pulse)),
       m_table(child<QTableWidget>(&page, DoctorControls::Table)),
+      m_conclusion(child<QLabel>(&page, DoctorControls::Conclusion)),
       m_outside(child<QLabel>(&page, DoctorControls::Outside)),
       m_name(child<QLineEdit>(&page, DoctorControls::Name)),
       m_target(child<QLineEdit>(&page, DoctorControls::Target)),
@@ -203,34 +251,35 @@ void DoctorPage::showFigures()
 void DoctorPage::showTable()
 {
     const SummaryTable summary = SummaryTable::of(m_figures);
+    const QList<ShownRow> rows = shownRows(summary);
     m_table->clear();
     m_table->clearSpans();
-    m_table->setColumnCount(int(summary.titles.size()));
+    int columns = 0;
+    for (const ShownRow &row : rows)
+        columns = std::max(columns, int(row.cells.size()));
+    m_table->setColumnCount(columns);
     m_table->setHorizontalHeaderLabels(summary.titles);
-    // The weeks follow the figures, each named as a week.
-    QList<QStringList> rows = summary.rows;
-    for (const QStringList &week : summary.weeks)
-        rows << (QStringList{QStringLiteral("週 %1").arg(week.at(0))} + week.mid(1) << QString());
     m_table->setRowCount(int(rows.size()));
+    QFont bold = m_table->font();
+    bold.setBold(true);
     for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &cells = rows.at(r);
-        const bool wide = SummaryTable::isWide(cells);
-        for (int c = 0; c < cells.size(); ++c) {
+        const ShownRow &row = rows.at(r);
+        const bool wide = SummaryTable::isWide(row.cells);
+        for (int c = 0; c < row.cells.size(); ++c) {
             // The few-days note on a line of its own keeps the columns narrow.
-            QString text = cells.at(c);
+            QString text = row.cells.at(c);
             text.replace(SummaryTable::fewDaysNote(), QLatin1Char('\n') + SummaryTable::fewDaysNote());
             auto *item = new QTableWidgetItem(text);
-            if (summary.isBold(r, c)) {
-                QFont bold = m_table->font();
-                bold.setBold(true);
+            if (row.heading || row.bold.contains(c))
                 item->setFont(bold);
-            }
+            if (row.heading)
+                item->setBackground(HeadingShade);
             item->setTextAlignment(c == 0 || wide ? Qt::AlignLeft | Qt::AlignVCenter
                                                   : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
         }
         if (wide)
-            m_table->setSpan(r, 1, 1, int(summary.titles.size()) - 1);
+            m_table->setSpan(r, 1, 1, columns - 1);
     }
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();
@@ -240,7 +289,14 @@ void DoctorPage::showTable()
     for (int c = 0; c < m_table->columnCount(); ++c)
         width += m_table->columnWidth(c);
     m_table->setMinimumWidth(std::min(width, WidestTable));
-    m_outside->setText(summary.notes.join(QLatin1Char('\n')));
+    // The conclusion in bold, as on paper; the other notes, then how the
+    // figures are made.
+    const QString conclusion = summary.notes.mid(0, summary.boldNotes).join(QLatin1Char('\n'));
+    m_conclusion->setText(conclusion);
+    m_conclusion->setHidden(conclusion.isEmpty());
+    m_outside->setText(
+        (summary.notes.mid(summary.boldNotes) << SummaryTable::thresholdNote() << SummaryTable::meansNote())
+            .join(QLatin1Char('\n')));
 }
 
 void DoctorPage::pd1dt1EEnter()

@@ -80,6 +80,7 @@ private:
     QAbstractButton *m_leaveOutFirst;
     QAbstractButton *m_pulse;
     QTableWidget *m_table;
+    QLabel *m_conclusion;
     QLabel *m_outside;
     QLineEdit *m_name;
     QLineEdit *m_target;

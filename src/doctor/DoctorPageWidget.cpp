@@ -92,6 +92,14 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     settingsNote->setGeometry(636, 66, 256, 36);
     settingsNote->setFont(small);
     settingsNote->setWordWrap(true);
+    // The conclusion and the target's line, bold as on paper, over the
+    // other notes.
+    auto *conclusion = named(new QLabel(bottom), DoctorControls::Conclusion);
+    QFont boldSmall = small;
+    boldSmall.setBold(true);
+    conclusion->setFont(boldSmall);
+    conclusion->setWordWrap(true);
+    conclusion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *outside = named(new QLabel(bottom), DoctorControls::Outside);
     outside->setFont(small);
     outside->setWordWrap(true);
@@ -100,6 +108,7 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
 
     auto *side = new QVBoxLayout;
     side->addWidget(table);
+    side->addWidget(conclusion);
     side->addWidget(outside);
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);

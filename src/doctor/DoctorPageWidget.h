@@ -21,15 +21,17 @@ inline constexpr char Print[] = "pd1prtB";
 inline constexpr char Bottom[] = "pd2P";
 inline constexpr char Chart[] = "pd2chV";
 inline constexpr char Table[] = "pd2sumV";
+inline constexpr char Conclusion[] = "pd2vrdL";
 inline constexpr char Outside[] = "pd2oorL";
 } // namespace DoctorControls
 
 // The doctor's page "グラフ", built in code: the period's two date fields,
 // the check boxes "初日を除く" and "脈拍", the patient's name and the target
 // with the line that says where they come from, the summary print button,
-// the chart and the summary table with its notes under it. Its controls carry
-// the names of `DoctorControls` and are created in tab order. The window
-// makes the edit boxes, so they follow its focus and key rules.
+// the chart and the summary table with its conclusion in bold and its notes
+// under it. Its controls carry the names of `DoctorControls` and are created
+// in tab order. The window makes the edit boxes, so they follow its focus
+// and key rules.
 class DoctorPageWidget : public QWidget
 {
     Q_OBJECT

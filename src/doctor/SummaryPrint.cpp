@@ -22,8 +22,10 @@ constexpr qreal FootnoteRow = 4.2;
 constexpr qreal PageNumberTop = 287;
 constexpr qreal FootnoteBottom = PageNumberTop - 0.5;
 
-// Four weeks fit one page: the figures, the chart and 28 days in two blocks.
-constexpr qreal SummaryRow = 4.0;
+// Four weeks fit one page, the first day left out too: the figures, the
+// stretches, the chart and 28 days in two blocks.
+constexpr qreal SummaryRow = 3.6;
+constexpr qreal SummaryFont = 8.5;
 constexpr qreal DayRow = 3.8;
 constexpr qreal NoteRow = 3.8;
 constexpr qreal ChartHeight = 62;
@@ -129,20 +131,20 @@ void heading(Sheet &sheet, const DoctorFigures &figures, const QDate &printed, c
                AlignRight, 10);
 }
 
-// Returns the bottom of the table and its line.
+// The figures' table; returns its bottom.
 qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
 {
     const qreal columns[] = {Left, Left + 62, Left + 100, Left + 138, Right};
     auto row = [&](const QStringList &cells, qreal y, auto bold) {
         if (SummaryTable::isWide(cells)) {
-            sheet.text(QRectF(columns[0] + 1.5, y, columns[1] - columns[0] - 3, SummaryRow), cells.at(0), AlignLeft, 9,
-                       bold(0));
-            sheet.text(QRectF(columns[1] + 1.5, y, Right - columns[1] - 3, SummaryRow), cells.at(1), AlignLeft, 9,
-                       bold(1));
+            sheet.text(QRectF(columns[0] + 1.5, y, columns[1] - columns[0] - 3, SummaryRow), cells.at(0), AlignLeft,
+                       SummaryFont, bold(0));
+            sheet.text(QRectF(columns[1] + 1.5, y, Right - columns[1] - 3, SummaryRow), cells.at(1), AlignLeft,
+                       SummaryFont, bold(1));
         } else {
             for (int c = 0; c < 4; ++c)
                 sheet.text(QRectF(columns[c] + 1.5, y, columns[c + 1] - columns[c] - 3, SummaryRow), cells.value(c),
-                           c == 0 ? AlignLeft : AlignRight, 9, bold(c));
+                           c == 0 ? AlignLeft : AlignRight, SummaryFont, bold(c));
         }
         sheet.line(segment(Left, y + SummaryRow, Right, y + SummaryRow));
     };
@@ -162,7 +164,45 @@ qreal summaryTable(Sheet &sheet, const SummaryTable &table, qreal top)
     for (qreal x : columns)
         sheet.line(segment(x, top, x, top + SummaryRow));
     sheet.line(segment(Left, top, Right, top));
-    y += 1;
+    return y;
+}
+
+// The stretches side by side, the period first, each column titled with
+// its name and dates; returns the bottom of the table.
+qreal stretchTable(Sheet &sheet, const StretchColumns &stretches, qreal top)
+{
+    constexpr qreal NameWidth = 30;
+    const qsizetype count = stretches.names.size();
+    const qreal width = (Width - NameWidth) / qreal(count);
+    auto columnX = [&](qsizetype c) { return c == 0 ? Left : Left + NameWidth + qreal(c - 1) * width; };
+    sheet.fill(QRectF(Left, top, Width, SummaryRow), Shade);
+    for (qsizetype c = 1; c <= count; ++c) {
+        sheet.text(QRectF(columnX(c) + 1.5, top, width - 3, SummaryRow),
+                   stretches.names.at(c - 1) + QLatin1Char(' ') + stretches.dates.at(c - 1), AlignRight, SummaryFont,
+                   true);
+    }
+    qreal y = top + SummaryRow;
+    sheet.line(segment(Left, top, Right, top));
+    sheet.line(segment(Left, y, Right, y));
+    for (qsizetype r = 0; r < stretches.rows.size(); ++r) {
+        const QStringList &cells = stretches.rows.at(r);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            sheet.text(QRectF(columnX(c) + 1.5, y, (c == 0 ? NameWidth : width) - 3, SummaryRow), cells.at(c),
+                       c == 0 ? AlignLeft : AlignRight, SummaryFont, stretches.isBold(r, c));
+        }
+        y += SummaryRow;
+        sheet.line(segment(Left, y, Right, y));
+    }
+    for (qsizetype c = 0; c <= count; ++c)
+        sheet.line(segment(columnX(c), top, columnX(c), y));
+    sheet.line(segment(Right, top, Right, y));
+    return y;
+}
+
+// The notes under the tables, the conclusion's bold; returns their bottom.
+qreal noteLines(Sheet &sheet, const SummaryTable &table, qreal top)
+{
+    qreal y = top + 1;
     for (qsizetype n = 0; n < table.notes.size(); ++n) {
         sheet.text(QRectF(Left, y, Width, NoteRow), table.notes.at(n), AlignLeft, 8.5, n < table.boldNotes);
         y += NoteRow;
@@ -386,12 +426,10 @@ qsizetype dayTable(Sheet &sheet, const DoctorFigures &figures, qsizetype from, q
 QStringList footnote(const DoctorFigures &figures, bool defaultTarget)
 {
     return {
-        QStringLiteral("診断の基準: 家庭血圧 %1 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）")
-            .arg(DoctorFigures::Threshold.text()),
+        SummaryTable::thresholdNote(),
         QStringLiteral("降圧目標: %1 mmHg 未満（%2。目標は医師の指示による）")
             .arg(figures.target.text(), defaultTarget ? QStringLiteral("既定値") : QStringLiteral("この記録の設定")),
-        QStringLiteral("平均: 朝・夕それぞれ、各日の測定の平均（1回の日はその値）を日数で平均（同学会の定義）"),
-        QStringLiteral("判定は印刷した値（小数1桁）による。基準または目標以上の平均は太字")};
+        SummaryTable::meansNote(), QStringLiteral("判定は印刷した値（小数1桁）による。基準または目標以上の平均は太字")};
 }
 
 } // namespace
@@ -414,6 +452,9 @@ report::PreparedReport build(const DoctorFigures &figures, bool pulse, const QDa
         if (first) {
             const SummaryTable table = SummaryTable::of(figures);
             y = summaryTable(sheet, table, y);
+            if (!table.stretches.isEmpty())
+                y = stretchTable(sheet, table.stretches, y + 1);
+            y = noteLines(sheet, table, y);
             if (figures.hasPeriod) {
                 if (!table.weeks.isEmpty())
                     weeksTable(sheet, table, y);

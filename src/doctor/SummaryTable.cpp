@@ -157,23 +157,59 @@ QString shortDate(const QDate &date)
     return date.toString(QStringLiteral("M/d"));
 }
 
-// A stretch's means and days, two rows named after it.
-void stretchRows(SummaryTable &table, const QString &name, const StretchFigures &stretch, const HomeTarget &limit)
+// A stretch as a column: each occasion's means, bold at the limit, then
+// its days and readings.
+void stretchColumn(StretchColumns &columns, const QString &name, const StretchFigures &stretch, const HomeTarget &limit)
 {
-    QStringList means{name + QStringLiteral(" 平均")};
-    QStringList counts{name + QStringLiteral(" 日数と回数")};
-    for (const StretchOccasion &o : stretch.occasions) {
-        const bool reaches = o.systolic.mean.atLeast(limit.systolic) || o.diastolic.mean.atLeast(limit.diastolic);
-        if (reaches)
-            table.bold.append({table.rows.size(), means.size()});
-        means << (o.days ? o.systolic.mean.text() + QStringLiteral("/") + o.diastolic.mean.text()
-                         : QStringLiteral("－"));
-        counts << QStringLiteral("%1日 %2回").arg(o.days).arg(o.readings);
+    const char16_t *const occasionNames[OccasionCount] = {u"朝", u"夕"};
+    if (columns.rows.isEmpty()) {
+        for (const char16_t *occasion : occasionNames)
+            columns.rows << QStringList{QString::fromUtf16(occasion) + QStringLiteral(" 平均")};
+        for (const char16_t *occasion : occasionNames)
+            columns.rows << QStringList{QString::fromUtf16(occasion) + QStringLiteral(" 日数と回数")};
     }
-    table.rows << (means << QString()) << (counts << QString());
+    columns.names << name;
+    columns.dates << QStringLiteral("%1〜%2").arg(shortDate(stretch.first), shortDate(stretch.last));
+    for (qsizetype o = 0; o < OccasionCount; ++o) {
+        const StretchOccasion &occasion = stretch.occasions[size_t(o)];
+        QStringList &means = columns.rows[o];
+        if (occasion.systolic.mean.atLeast(limit.systolic) || occasion.diastolic.mean.atLeast(limit.diastolic))
+            columns.bold.append({o, means.size()});
+        means << (occasion.days ? occasion.systolic.mean.text() + QStringLiteral("/") + occasion.diastolic.mean.text()
+                                : QStringLiteral("－"));
+        columns.rows[OccasionCount + o] << QStringLiteral("%1日 %2回").arg(occasion.days).arg(occasion.readings);
+    }
+}
+
+// The period beside the stretches within it, when there is one.
+StretchColumns stretchColumns(const DoctorFigures &f, const HomeTarget &limit)
+{
+    StretchColumns columns;
+    const bool recent = f.periodDays() > DoctorFigures::RecentDays;
+    if (!recent && !f.treatmentStart.isValid())
+        return columns;
+    stretchColumn(columns, QStringLiteral("期間"), f.period, limit);
+    if (recent)
+        stretchColumn(columns, QStringLiteral("直近%1日").arg(DoctorFigures::RecentDays), f.recent, limit);
+    if (f.treatmentStart.isValid()) {
+        stretchColumn(columns, QStringLiteral("開始前"), f.beforeStart, limit);
+        stretchColumn(columns, QStringLiteral("開始後"), f.fromStart, limit);
+    }
+    return columns;
 }
 
 } // namespace
+
+QString SummaryTable::thresholdNote()
+{
+    return QStringLiteral("診断の基準: 家庭血圧 %1 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）")
+        .arg(DoctorFigures::Threshold.text());
+}
+
+QString SummaryTable::meansNote()
+{
+    return QStringLiteral("平均: 朝・夕それぞれ、各日の測定の平均（1回の日はその値）を日数で平均（同学会の定義）");
+}
 
 QString SummaryTable::fewDaysNote()
 {
@@ -240,19 +276,7 @@ SummaryTable SummaryTable::of(const DoctorFigures &figures)
     table.rows << QStringList{QStringLiteral("収縮期 標準偏差（変動係数）"),
                               spreadText(figures.systolicSpread[Morning]), spreadText(figures.systolicSpread[Evening]),
                               QString()};
-    if (figures.periodDays() > DoctorFigures::RecentDays) {
-        stretchRows(table,
-                    QStringLiteral("直近%1日 %2〜%3")
-                        .arg(DoctorFigures::RecentDays)
-                        .arg(shortDate(figures.recent.first), shortDate(figures.recent.last)),
-                    figures.recent, limit);
-    }
-    if (figures.treatmentStart.isValid()) {
-        stretchRows(table, QStringLiteral("服薬開始前 〜%1").arg(shortDate(figures.beforeStart.last)),
-                    figures.beforeStart, limit);
-        stretchRows(table, QStringLiteral("服薬開始から %1〜").arg(shortDate(figures.treatmentStart)),
-                    figures.fromStart, limit);
-    }
+    table.stretches = stretchColumns(figures, limit);
 
     for (const StretchFigures &week : figures.weeks) {
         QStringList cells{QStringLiteral("%1〜%2").arg(shortDate(week.first), shortDate(week.last))};

@@ -48,22 +48,6 @@ QImage markerImage(TrendKind::Shape shape, bool hollow, const QColor &colour)
     return image;
 }
 
-void addReference(QChart &chart, const ReferenceLine &reference, qint64 days, QValueAxis *x, QValueAxis *y)
-{
-    auto *line = new QLineSeries;
-    line->append(-0.5, reference.value);
-    line->append(double(days) - 0.5, reference.value);
-    QPen pen(reference.colour);
-    pen.setStyle(ReferenceStyle);
-    pen.setWidthF(1.2);
-    line->setPen(pen);
-    chart.addSeries(line);
-    line->attachAxis(x);
-    line->attachAxis(y);
-    for (QLegendMarker *marker : chart.legend()->markers(line))
-        marker->setVisible(false);
-}
-
 const QString DateAxis = QStringLiteral("dates");
 
 // Days between two labels so that the widest fits between them with a gap.
@@ -94,29 +78,34 @@ void setDateLabels(QCategoryAxis &dates, const QChart &chart, const DoctorFigure
         dates.append(label, double(day));
 }
 
-} // namespace
-
-namespace TrendChart {
-
-void relabel(QChart &chart, const DoctorFigures &figures)
-{
-    for (QAbstractAxis *axis : chart.axes(Qt::Horizontal)) {
-        if (axis->objectName() == DateAxis && figures.hasPeriod)
-            setDateLabels(*static_cast<QCategoryAxis *>(axis), chart, figures);
-    }
-}
-
-void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
+void clearChart(QChart &chart)
 {
     chart.removeAllSeries();
     for (QAbstractAxis *axis : chart.axes()) {
         chart.removeAxis(axis);
         delete axis;
     }
-    if (!figures.hasPeriod)
-        return;
+}
 
-    const qint64 days = figures.first.daysTo(figures.last) + 1;
+// The axes every series is drawn against: the days and the values.
+struct Axes
+{
+    QValueAxis *x;
+    QValueAxis *y;
+};
+
+void attach(QChart &chart, QAbstractSeries *series, const Axes &axes)
+{
+    chart.addSeries(series);
+    series->attachAxis(axes.x);
+    series->attachAxis(axes.y);
+}
+
+// The day axis (unlabelled), the date labels under it and the value axis
+// in mmHg.
+Axes addAxes(QChart &chart, const DoctorFigures &figures, bool pulse)
+{
+    const qint64 days = figures.periodDays();
     auto *x = new QValueAxis;
     x->setRange(-0.5, double(days) - 0.5);
     x->setLabelsVisible(false);
@@ -134,17 +123,37 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
     y->setTickCount(int((high - low) / DoctorFigures::ChartStep) + 1);
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTitleText(QStringLiteral("mmHg"));
-    const QList<ReferenceLine> references = referenceLines(figures.target);
 
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(dates, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
-    // The threshold's labels on one axis beside the chart, the target's on
-    // the next, each axis in its lines' colour.
+    return {x, y};
+}
+
+void addReference(QChart &chart, const ReferenceLine &reference, qint64 days, const Axes &axes)
+{
+    auto *line = new QLineSeries;
+    line->append(-0.5, reference.value);
+    line->append(double(days) - 0.5, reference.value);
+    QPen pen(reference.colour);
+    pen.setStyle(ReferenceStyle);
+    pen.setWidthF(1.2);
+    line->setPen(pen);
+    attach(chart, line, axes);
+    for (QLegendMarker *marker : chart.legend()->markers(line))
+        marker->setVisible(false);
+}
+
+// The threshold's and the target's lines; their labels on one axis beside
+// the chart for the threshold, the next for the target, each axis in its
+// lines' colour.
+void addReferences(QChart &chart, const DoctorFigures &figures, const Axes &axes)
+{
+    const QList<ReferenceLine> references = referenceLines(figures.target);
     for (bool target : {false, true}) {
         auto *labels = new QCategoryAxis;
         labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        labels->setRange(y->min(), y->max());
+        labels->setRange(axes.y->min(), axes.y->max());
         labels->setGridLineVisible(false);
         labels->setLineVisible(false);
         QList<ReferenceLine> lines = references;
@@ -157,8 +166,12 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
         chart.addAxis(labels, Qt::AlignRight);
     }
     for (const ReferenceLine &reference : references)
-        addReference(chart, reference, days, x, y);
+        addReference(chart, reference, figures.periodDays(), axes);
+}
 
+// Each kind's runs of days, one legend entry per kind.
+void addTrend(QChart &chart, const DoctorFigures &figures, bool pulse, const Axes &axes)
+{
     for (const TrendKind &kind : TrendKinds) {
         if (kind.measure == Pulse && !pulse)
             continue;
@@ -176,29 +189,32 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
             // Every day, an isolated one too, shows its kind's marker.
             run->setLightMarker(marker);
             run->setMarkerSize(MarkerPixels);
-            chart.addSeries(run);
-            run->attachAxis(x);
-            run->attachAxis(y);
+            attach(chart, run, axes);
             for (QLegendMarker *legend : chart.legend()->markers(run))
                 legend->setVisible(!named);
             named = true;
         }
     }
-    if (figures.treatmentStart.isValid()) {
-        auto *start = new QLineSeries;
-        start->setName(QStringLiteral("服薬開始 %1").arg(figures.treatmentStart.toString(QStringLiteral("M/d"))));
-        const double at = double(figures.first.daysTo(figures.treatmentStart)) - 0.5;
-        start->append(at, low);
-        start->append(at, high);
-        QPen pen(QColor(90, 40, 140));
-        pen.setStyle(Qt::DashLine);
-        pen.setWidthF(1.5);
-        start->setPen(pen);
-        chart.addSeries(start);
-        start->attachAxis(x);
-        start->attachAxis(y);
-    }
-    // The first day left out: shown, in grey, with no line.
+}
+
+// A vertical line before the treatment's first day, named with its date.
+void addTreatmentStart(QChart &chart, const DoctorFigures &figures, const Axes &axes)
+{
+    auto *start = new QLineSeries;
+    start->setName(QStringLiteral("服薬開始 %1").arg(figures.treatmentStart.toString(QStringLiteral("M/d"))));
+    const double at = double(figures.first.daysTo(figures.treatmentStart)) - 0.5;
+    start->append(at, axes.y->min());
+    start->append(at, axes.y->max());
+    QPen pen(QColor(90, 40, 140));
+    pen.setStyle(Qt::DashLine);
+    pen.setWidthF(1.5);
+    start->setPen(pen);
+    attach(chart, start, axes);
+}
+
+// The first day left out: shown, in grey, with no line.
+void addLeftOutDay(QChart &chart, const DoctorFigures &figures, bool pulse, const Axes &axes)
+{
     for (const DayFigures &day : figures.days) {
         if (!day.leftOut)
             continue;
@@ -213,17 +229,45 @@ void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
             if (f.isSet() && (pulse || kind.measure != Pulse))
                 points->append(double(figures.first.daysTo(day.date)), f.value());
         }
-        chart.addSeries(points);
-        points->attachAxis(x);
-        points->attachAxis(y);
+        attach(chart, points, axes);
     }
-    // Labels are never cut short: a date or a reference line's name
-    // elided is one a doctor cannot read.
+}
+
+// Labels are never cut short: a date or a reference line's name elided is
+// one a doctor cannot read.
+void keepLabelsWhole(QChart &chart, QValueAxis &values)
+{
     for (QAbstractAxis *axis : chart.axes()) {
         axis->setLabelsFont(chart.font());
         axis->setTruncateLabels(false);
     }
-    y->setTitleFont(chart.font());
+    values.setTitleFont(chart.font());
+}
+
+} // namespace
+
+namespace TrendChart {
+
+void relabel(QChart &chart, const DoctorFigures &figures)
+{
+    for (QAbstractAxis *axis : chart.axes(Qt::Horizontal)) {
+        if (axis->objectName() == DateAxis && figures.hasPeriod)
+            setDateLabels(*static_cast<QCategoryAxis *>(axis), chart, figures);
+    }
+}
+
+void fill(QChart &chart, const DoctorFigures &figures, bool pulse)
+{
+    clearChart(chart);
+    if (!figures.hasPeriod)
+        return;
+    const Axes axes = addAxes(chart, figures, pulse);
+    addReferences(chart, figures, axes);
+    addTrend(chart, figures, pulse, axes);
+    if (figures.treatmentStart.isValid())
+        addTreatmentStart(chart, figures, axes);
+    addLeftOutDay(chart, figures, pulse, axes);
+    keepLabelsWhole(chart, *axes.y);
     if (chart.scene()) {
         for (QGraphicsView *view : chart.scene()->views())
             view->setAccessibleDescription(description(figures, pulse));

@@ -164,6 +164,8 @@ private slots:
     void fiveDaysNeedNoNote();
     void summaryTableOfFourWeeks();
     void summaryNotes();
+    void stretchColumns_data();
+    void stretchColumns();
     void weeks_data();
     void weeks();
     void dateLabels_data();
@@ -531,10 +533,6 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
         // Mornings 138 and 130, fourteen each: squares 28 x 16 over 27
         // days, sqrt(16.593) = 4.073, 3.04 % of 134.
         {u"収縮期 標準偏差（変動係数）"_s, u"4.1（3.0%）"_s, u"0.0（0.0%）"_s, QString()},
-        // 4/22 to 4/28: three odd days (138/85), four even (130/81):
-        // 934 / 7 = 133.43, 579 / 7 = 82.71.
-        {u"直近7日 4/22〜4/28 平均"_s, u"133.4/82.7"_s, u"120.0/76.0"_s, QString()},
-        {u"直近7日 4/22〜4/28 日数と回数"_s, u"7日 14回"_s, u"7日 7回"_s, QString()},
     };
     QCOMPARE(table.rows, expected);
     QCOMPARE(
@@ -545,9 +543,18 @@ void TestDoctorFigures::summaryTableOfFourWeeks()
                      u"計算から除いた値 1 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）"_s,
                      u"  2024/04/10 夕2回目 高 の値 140138 は 20〜300 の範囲外です"_s}));
     // The means at or above the target 125/75: the morning's, the
-    // evening's 76.0 and the combined, and the last week's.
-    using Cell = std::pair<qsizetype, qsizetype>;
-    QCOMPARE(table.bold, (QList<Cell>{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {19, 1}, {19, 2}}));
+    // evening's 76.0 and the combined.
+    QCOMPARE(table.bold, (Cells{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
+    // 4/22 to 4/28 beside the period: three odd days (138/85), four even
+    // (130/81), 934 / 7 = 133.43 and 579 / 7 = 82.71; all at the target.
+    QCOMPARE(table.stretches.names, (QStringList{u"期間"_s, u"直近7日"_s}));
+    QCOMPARE(table.stretches.dates, (QStringList{u"4/1〜4/28"_s, u"4/22〜4/28"_s}));
+    QCOMPARE(table.stretches.rows,
+             (QList<QStringList>{{u"朝 平均"_s, u"134.0/83.0"_s, u"133.4/82.7"_s},
+                                 {u"夕 平均"_s, u"120.0/76.0"_s, u"120.0/76.0"_s},
+                                 {u"朝 日数と回数"_s, u"28日 56回"_s, u"7日 14回"_s},
+                                 {u"夕 日数と回数"_s, u"28日 28回"_s, u"7日 7回"_s}}));
+    QCOMPARE(table.stretches.bold, (Cells{{0, 1}, {1, 1}, {0, 2}, {1, 2}}));
     QCOMPARE(table.boldNotes, 2);
     // Weeks from 4/1: four odd days (138/85) and three even (130/81) in
     // the first and third, 942 / 7 and 583 / 7; the other way round in the
@@ -583,6 +590,87 @@ void TestDoctorFigures::summaryNotes()
     QCOMPARE(table.notes.at(11), u"2024/04/02 は 2 件記録されています: 記録番号 4 を使い、20 は除きました"_s);
     QCOMPARE(table.notes.at(12), u"初日 2024/04/01 は表とグラフに示し（＊）、平均と日数には含めていません"_s);
     QVERIFY(table.rows.contains(QStringList{u"除いた初日"_s, u"2024/04/01（平均と日数に含めない）"_s}));
+}
+
+void TestDoctorFigures::stretchColumns_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QList<QStringList>>("cells"); // the means, then the days and readings
+    QTest::addColumn<Cells>("bold"); // at the target 135/85
+
+    const QStringList names{u"朝 平均"_s, u"夕 平均"_s, u"朝 日数と回数"_s, u"夕 日数と回数"_s};
+    auto table = [&names](const QList<QStringList> &values) {
+        QList<QStringList> out;
+        for (qsizetype r = 0; r < values.size(); ++r)
+            out << (QStringList{names.at(r)} + values.at(r));
+        return out;
+    };
+
+    // A first week of 150/95 mornings and 140/88 evenings, a second of
+    // mornings 130/80 and 127/79 (128.5/79.5) and evenings 121/75, 4/12's
+    // evening not taken. Mornings: (7 x 150 + 7 x 128.5) / 14 = 139.25,
+    // (7 x 95 + 7 x 79.5) / 14 = 87.25; evenings: (7 x 140 + 6 x 121) / 13
+    // = 131.23, (7 x 88 + 6 x 75) / 13 = 82.0.
+    QStringList lower(7, u"KA1H=150 KA1L=95 KY1H=140 KY1L=88"_s);
+    for (int d = 8; d <= 14; ++d)
+        lower << u"KA1H=130 KA1L=80 KA2H=127 KA2L=79"_s + (d == 12 ? QString() : u" KY1H=121 KY1L=75"_s);
+    QTest::newRow("the last week lower than the period")
+        << daily(lower) << 14 << QStringList{u"期間"_s, u"直近7日"_s} << QStringList{u"4/1〜4/14"_s, u"4/8〜4/14"_s}
+        << table({{u"139.3/87.3"_s, u"128.5/79.5"_s},
+                  {u"131.2/82.0"_s, u"121.0/75.0"_s},
+                  {u"14日 21回"_s, u"7日 14回"_s},
+                  {u"13日 13回"_s, u"6日 6回"_s}})
+        << Cells{{0, 1}};
+
+    // Five mornings of 150/90, then a drug and five of 132/84. The last
+    // seven days, 4/4 to 4/10: (2 x 150 + 5 x 132) / 7 = 137.14,
+    // (2 x 90 + 5 x 84) / 7 = 85.71.
+    QStringList treated(5, u"KA1H=150 KA1L=90"_s);
+    treated << QStringList(5, u"KA1H=132 KA1L=84 FYA=○"_s);
+    QTest::newRow("a treatment started") << daily(treated) << 10
+                                         << QStringList{u"期間"_s, u"直近7日"_s, u"開始前"_s, u"開始後"_s}
+                                         << QStringList{u"4/1〜4/10"_s, u"4/4〜4/10"_s, u"4/1〜4/5"_s, u"4/6〜4/10"_s}
+                                         << table({{u"141.0/87.0"_s, u"137.1/85.7"_s, u"150.0/90.0"_s, u"132.0/84.0"_s},
+                                                   {u"－"_s, u"－"_s, u"－"_s, u"－"_s},
+                                                   {u"10日 10回"_s, u"7日 7回"_s, u"5日 5回"_s, u"5日 5回"_s},
+                                                   {u"0日 0回"_s, u"0日 0回"_s, u"0日 0回"_s, u"0日 0回"_s}})
+                                         << Cells{{0, 1}, {0, 2}, {0, 3}};
+
+    QTest::newRow("a week: nothing beside the period")
+        << daily(QStringList(7, u"KA1H=150 KA1L=90"_s)) << 7 << QStringList() << QStringList() << QList<QStringList>()
+        << Cells();
+    QTest::newRow("a week with a treatment: before and from it, no last week")
+        << daily({u"KA1H=150 KA1L=90"_s, u"KA1H=140 KA1L=80 FYA=○"_s}) << 7
+        << QStringList{u"期間"_s, u"開始前"_s, u"開始後"_s} << QStringList{u"4/1〜4/7"_s, u"4/1〜4/1"_s, u"4/2〜4/7"_s}
+        << table({{u"145.0/85.0"_s, u"150.0/90.0"_s, u"140.0/80.0"_s},
+                  {u"－"_s, u"－"_s, u"－"_s},
+                  {u"2日 2回"_s, u"1日 1回"_s, u"1日 1回"_s},
+                  {u"0日 0回"_s, u"0日 0回"_s, u"0日 0回"_s}})
+        << Cells{{0, 1}, {0, 2}, {0, 3}};
+}
+
+// The period beside its last seven days and the treatment's stretches,
+// each mean worked out by hand.
+void TestDoctorFigures::stretchColumns()
+{
+    QFETCH(Rows, rows);
+    QFETCH(int, days);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, dates);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(Cells, bold);
+    const SummaryTable table =
+        SummaryTable::of(DoctorFigures::compute(First, First.addDays(days - 1), false, rows, HomeTarget{135, 85}));
+    QCOMPARE(table.stretches.names, names);
+    QCOMPARE(table.stretches.dates, dates);
+    QCOMPARE(table.stretches.rows, cells);
+    QCOMPARE(table.stretches.bold, bold);
+    // The figures' table keeps no stretch of its own.
+    for (const QStringList &row : table.rows)
+        QVERIFY2(!row.first().contains(u"直近"_s) && !row.first().contains(u"開始"_s), qPrintable(row.first()));
 }
 
 void TestDoctorFigures::weeks_data()

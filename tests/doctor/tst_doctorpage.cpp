@@ -175,15 +175,31 @@ void TestDoctorPage::fourWeeksShowTheHandFigures()
     QCOMPARE(tableRow(h, 12).mid(0, 2), (QStringList{u"服薬 昼"_s, u"記録なし"_s}));
     // A text across the value columns is one cell.
     QCOMPARE(qobject_cast<QTableWidget *>(h.widget("pd2sumV"))->columnSpan(11, 1), 3);
+    // The conclusion bold as on paper, then the other notes and how the
+    // figures are made.
+    QCOMPARE(h.text("pd2vrdL"), u"朝・夕とも平均は135/85未満です\n目標 125/75 未満: 朝 未達成 / 夕 未達成"_s);
+    QVERIFY(h.label("pd2vrdL")->font().bold());
     QCOMPARE(h.text("pd2oorL"),
-             u"朝・夕とも平均は135/85未満です\n目標 125/75 未満: 朝 未達成 / 夕 未達成\n"
              u"測定 28日 84回: JSH（5日以上）満たす、ESH（3日以上・12回以上、1機会2回）満たす。1回だけの機会 28回\n"
-             u"計算から除いた値 0 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）"_s);
+             u"計算から除いた値 0 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）\n"
+             u"診断の基準: 家庭血圧 135/85 mmHg 以上で高血圧（日本高血圧学会 高血圧治療ガイドライン2019）\n"
+             u"平均: 朝・夕それぞれ、各日の測定の平均（1回の日はその値）を日数で平均（同学会の定義）"_s);
+    QVERIFY(!h.label("pd2oorL")->font().bold());
     // The means at or above the target are bold, the others not.
     auto *summary = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
     QVERIFY(summary->item(1, 1)->font().bold()); // 134.0
     QVERIFY(!summary->item(1, 2)->font().bold()); // 120.0
     QVERIFY(summary->item(2, 2)->font().bold()); // 76.0
+    // The last seven days beside the period under their own titles: 5/4
+    // to 5/10, three days of 138/85 and four of 130/81, 934 / 7 = 133.43
+    // and 579 / 7 = 82.71; then the weeks under theirs.
+    QCOMPARE(tableRow(h, 19), (QStringList{QString(), u"期間4/13〜5/10"_s, u"直近7日5/4〜5/10"_s, QString()}));
+    QVERIFY(summary->item(19, 1)->font().bold());
+    QCOMPARE(tableRow(h, 20), (QStringList{u"朝 平均"_s, u"134.0/83.0"_s, u"133.4/82.7"_s, QString()}));
+    QCOMPARE(tableRow(h, 22), (QStringList{u"朝 日数と回数"_s, u"28日 56回"_s, u"7日 14回"_s, QString()}));
+    QVERIFY(summary->item(20, 2)->font().bold());
+    QCOMPARE(tableRow(h, 24), (QStringList{u"週ごとの平均"_s, u"朝"_s, u"夕"_s, QString()}));
+    QCOMPARE(summary->rowCount(), 29);
     QCOMPARE(h.text("pd1nmE"), QString());
     QCOMPARE(h.text("pd1tgE"), u"125/75"_s);
     QCOMPARE(h.label("pd1setL")->text(), u"記録ファイルに設定がまだなく、既定値です"_s);
@@ -289,7 +305,7 @@ void TestDoctorPage::firstDayAndPulseBoxes()
     QCOMPARE(tableRow(h, 0).at(1), u"27日 54回"_s);
     QCOMPARE(tableRow(h, 9).at(1), u"13日"_s);
     QCOMPARE(tableRow(h, 17).mid(0, 2), (QStringList{u"除いた初日"_s, u"2024/04/13（平均と日数に含めない）"_s}));
-    QVERIFY(h.text("pd2oorL").endsWith(u"初日 2024/04/13 は表とグラフに示し（＊）、平均と日数には含めていません"_s));
+    QVERIFY(h.text("pd2oorL").contains(u"初日 2024/04/13 は表とグラフに示し（＊）、平均と日数には含めていません"_s));
     // Still on the chart, apart from the lines.
     QCOMPARE(points(h, u"朝 収縮期"_s).first(), QPointF(1, 130));
     QCOMPARE(points(h, u"除いた初日"_s), (QList<QPointF>{{0, 138}, {0, 85}, {0, 120}, {0, 76}}));
@@ -325,7 +341,7 @@ void TestDoctorPage::gapsAreNotZeros()
     QCOMPARE(points(h, u"朝 収縮期"_s), (QList<QPointF>{{18, 130}, {19, 132}, {27, 128}}));
     QCOMPARE(legend(h).count(u"朝 収縮期"_s), 1);
     // The low value beside 140138 goes with it: 5/4 has no morning.
-    QVERIFY(h.text("pd2oorL").endsWith(
+    QVERIFY(h.text("pd2oorL").contains(
         u"計算から除いた値 1 件（血圧・脈拍 20〜300、高と低の差 10〜150、体重 10〜300、記号は ○・×）\n"
         u"  2024/05/04 朝1回目 高 の値 140138 は 20〜300 の範囲外です（朝1回目 低 84 も除きました）"_s));
     QCOMPARE(tableRow(h, 0).at(1), u"3日 3回"_s);
@@ -405,8 +421,8 @@ void TestDoctorPage::summaryPrintSavesThePageFigures()
     QCOMPARE(printedLine(printed, u"服薬 昼"_s), u"服薬 昼 記録なし"_s);
     // The table of days, in two blocks side by side, each day with its marks.
     QCOMPARE(printedLine(printed, u"2024/4/13 138.0"_s),
-             u"2024/4/13 138.0 85.0 120.0 76.0 66.0 ○ 4/29 138.0 85.0 120.0 76.0 66.0 ○"_s);
-    QCOMPARE(printedLine(printed, u"4/28 "_s), u"4/28 130.0 81.0 120.0 76.0 66.0 ○"_s);
+             u"2024/4/13 138.0 85.0 120.0 76.0 66.0 ○ 4/28 130.0 81.0 120.0 76.0 66.0 ○"_s);
+    QCOMPARE(printedLine(printed, u"4/27 "_s), u"4/27 138.0 85.0 120.0 76.0 66.0 ○"_s);
     QCOMPARE(h.storedRows(), fourWeeks());
 }
 
@@ -656,6 +672,13 @@ void TestDoctorPage::firstDayStarredAndStartMarked()
     h.keyToFocused(Qt::Key_Space);
     QCoreApplication::processEvents();
     QVERIFY(legend(h).contains(u"服薬開始 4/18"_s));
+    // The stretches before and from the start beside the period's.
+    auto *summary = qobject_cast<QTableWidget *>(h.widget("pd2sumV"));
+    QCOMPARE(tableRow(h, 20),
+             (QStringList{QString(), u"期間4/13〜5/10"_s, u"直近7日5/4〜5/10"_s, u"開始前4/13〜4/17"_s,
+                          u"開始後4/18〜5/10"_s}));
+    QCOMPARE(summary->columnCount(), 5);
+    QCOMPARE(summary->columnSpan(12, 1), 4); // a text across the value columns
     const QList<QPointF> start = points(h, u"服薬開始 4/18"_s);
     QCOMPARE(start.size(), 2);
     QCOMPARE(start.at(0).x(), 4.5);

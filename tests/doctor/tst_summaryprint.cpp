@@ -59,6 +59,30 @@ QRectF textBox(const report::PreparedPage &page, const QString &text)
     return QRectF();
 }
 
+// The texts wider than their boxes, as the report draws them: its face at
+// the style's size in points, a point being 25.4 / 72 mm.
+QStringList overflowing(const report::PreparedReport &built)
+{
+    constexpr int Pixels = 720;
+    QStringList out;
+    for (const report::PreparedPage &page : built.pages) {
+        for (const report::Item &item : page.items) {
+            if (item.kind != report::ItemKind::Text)
+                continue;
+            const report::ItemStyle &style = built.styleOf(item);
+            QFont font(u"IPAGothic"_s);
+            font.setPixelSize(Pixels);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setBold(style.font.style.testFlag(report::FontStyle::Bold));
+            const QString text = page.textOf(item).toString();
+            const qreal width = QFontMetricsF(font).horizontalAdvance(text) * style.font.size * 25.4 / 72 / Pixels;
+            if (width > item.rect().width())
+                out << QStringLiteral("%1: %2 > %3").arg(text).arg(width).arg(item.rect().width());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestSummaryPrint : public QObject
@@ -74,6 +98,7 @@ private slots:
     void nameAndTargetAsSet_data();
     void nameAndTargetAsSet();
     void treatmentStartOnTheChart();
+    void stretchColumnsSideBySide();
 };
 
 void TestSummaryPrint::pagesFollowTheTableOfDays_data()
@@ -269,10 +294,66 @@ void TestSummaryPrint::treatmentStartOnTheChart()
     QCOMPARE(start.at(0).x(), start.at(1).x());
     QVERIFY(systolic.at(1).x() < start.at(0).x() && start.at(0).x() < systolic.at(2).x());
     const QStringList t = texts(built.pages.first());
-    for (const QString &expected : {u"服薬開始 4/3"_s, u"服薬開始前 〜4/2 平均"_s, u"149.0/90.0"_s,
-                                    u"服薬開始から 4/3〜 平均"_s, u"140.0/86.0"_s})
+    // The period's mornings: 438 / 3 = 146.0 and 266 / 3 = 88.67.
+    for (const QString &expected : {u"服薬開始 4/3"_s, u"期間 4/1〜4/3"_s, u"146.0/88.7"_s, u"開始前 4/1〜4/2"_s,
+                                    u"149.0/90.0"_s, u"開始後 4/3〜4/3"_s, u"140.0/86.0"_s})
         QVERIFY2(t.contains(expected), qPrintable(expected));
 }
 
-QTEST_GUILESS_MAIN(TestSummaryPrint)
+// Four weeks with a drug from the eighth day and the first day left out,
+// the pulse drawn: one page. The period, its last seven days and the days
+// before and from the start in four columns under the figures and over
+// the chart, each mean under its title, every text within its box and
+// the page.
+void TestSummaryPrint::stretchColumnsSideBySide()
+{
+    const QDate first(2024, 4, 1);
+    QList<QStringList> rows;
+    for (int d = 0; d < 28; ++d)
+        rows << row(first.addDays(d),
+                    d < 7 ? u"KA1H=150 KA1L=90 KY1H=140 KY1L=88 KY1M=70"_s
+                          : u"KA1H=130 KA1L=80 KY1H=124 KY1L=76 KY1M=66 FYA=○"_s);
+    const report::PreparedReport built = SummaryPrint::build(
+        DoctorFigures::compute(first, first.addDays(27), true, rows), true, Printed, u"山田 花子"_s);
+    QCOMPARE(built.pages.size(), 1);
+    const report::PreparedPage &page = built.pages.first();
+    // Mornings without the first day: (6 x 150 + 21 x 130) / 27 = 134.44
+    // and (6 x 90 + 21 x 80) / 27 = 82.22; the first week's six days 150/90.
+    const QStringList titles{u"期間 4/1〜4/28"_s, u"直近7日 4/22〜4/28"_s, u"開始前 4/1〜4/7"_s, u"開始後 4/8〜4/28"_s};
+    const QStringList mornings{u"134.4/82.2"_s, u"130.0/80.0"_s, u"150.0/90.0"_s, u"130.0/80.0"_s};
+    QRectF previous;
+    for (qsizetype c = 0; c < titles.size(); ++c) {
+        const QRectF title = textBox(page, titles.at(c));
+        QVERIFY2(!title.isNull(), qPrintable(titles.at(c)));
+        if (c > 0) {
+            QCOMPARE(title.top(), previous.top());
+            QVERIFY(title.left() >= previous.right());
+        }
+        previous = title;
+    }
+    // A mean may stand twice (直近7日 and 開始後): each column's is found
+    // below its own title.
+    auto below = [&page](const QString &text, const QRectF &title) {
+        for (const report::Item &item : page.items) {
+            if (item.kind == report::ItemKind::Text && page.textOf(item) == text && item.rect().top() > title.top()
+                && item.rect().right() == title.right())
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype c = 0; c < titles.size(); ++c)
+        QVERIFY2(below(mornings.at(c), textBox(page, titles.at(c))), qPrintable(mornings.at(c)));
+    QVERIFY(textBox(page, u"収縮期 標準偏差（変動係数）"_s).bottom() <= previous.top());
+    QVERIFY(textBox(page, u"夕 日数と回数"_s).bottom() <= textBox(page, u"mmHg"_s).top());
+    const qreal bottom = page.layout.fullRect(QPageLayout::Millimeter).bottom();
+    for (const report::Item &item : page.items) {
+        if (item.kind == report::ItemKind::Text) {
+            QVERIFY2(item.rect().left() >= 15 && item.rect().right() <= 195 && item.rect().bottom() <= bottom,
+                     qPrintable(page.textOf(item).toString()));
+        }
+    }
+    QCOMPARE(overflowing(built), QStringList());
+}
+
+QTEST_MAIN(TestSummaryPrint)
 #include "tst_summaryprint.moc"
