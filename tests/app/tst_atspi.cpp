@@ -108,30 +108,31 @@ void TestAtSpi::initTestCase()
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         QSKIP("no session bus, so no accessibility bus: run through with-atspi.sh");
-    const QDBusMessage address = session.call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-        QStringLiteral("GetAddress")));
+    const QDBusMessage address =
+        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
     if (address.type() != QDBusMessage::ReplyMessage)
         QSKIP(qPrintable(QStringLiteral("the accessibility bus cannot start here: ") + address.errorMessage()));
     m_bus = QDBusConnection::connectToBus(address.arguments().value(0).toString(), QStringLiteral("atspi"));
     QVERIFY2(m_bus.isConnected(), qPrintable(m_bus.lastError().message()));
 
     for (const char *event : {"focus:", "object:state-changed:focused", "object:text-changed"}) {
-        const QDBusMessage reply = m_bus.call(QDBusMessage::createMethodCall(
-            Registry, QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
-            QStringLiteral("RegisterEvent"))
-                                              << QLatin1String(event) << QStringList() << QString());
+        const QDBusMessage reply = m_bus.call(
+            QDBusMessage::createMethodCall(Registry, QStringLiteral("/org/a11y/atspi/registry"),
+                                           QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"))
+            << QLatin1String(event) << QStringList() << QString());
         QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     }
     for (const char *signal : {"StateChanged", "TextChanged"})
-        QVERIFY(m_bus.connect(QString(), QString(), ObjectEvents, QLatin1String(signal), this,
-                              SLOT(heard(QDBusMessage))));
+        QVERIFY(
+            m_bus.connect(QString(), QString(), ObjectEvents, QLatin1String(signal), this, SLOT(heard(QDBusMessage))));
 
     // The program on a log of its own, on a fixed day; the tests below take
     // it on from where the one before left it.
-    m_run = std::make_unique<ProgramRun>(Program, QStringList(), m_dir.path(),
-                                         QMap<QString, QString>{{QStringLiteral("BPLG_TEST_START"), QStringLiteral("stay")},
-                                                                {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-10")}});
+    m_run = std::make_unique<ProgramRun>(
+        Program, QStringList(), m_dir.path(),
+        QMap<QString, QString>{{QStringLiteral("BPLG_TEST_START"), QStringLiteral("stay")},
+                               {QStringLiteral("BPLG_TEST_TODAY"), QStringLiteral("2024-05-10")}});
     QVERIFY2(m_run->waitForLine(QStringLiteral("started"), Waits::Deadline), qPrintable(m_run->err()));
     const qint64 pid = m_run->process().processId();
     QTRY_VERIFY_WITH_TIMEOUT(!(m_app = application(pid)).path.isEmpty(), Waits::Deadline);
@@ -153,8 +154,8 @@ void TestAtSpi::heard(const QDBusMessage &message)
     if (message.member() == QLatin1String("StateChanged") && minor == QLatin1String("focused"))
         m_events.append({source, minor, args.value(1).toInt(), QString()});
     else if (message.member() == QLatin1String("TextChanged"))
-        m_events.append({source, QStringLiteral("text-") + minor, 0,
-                         args.value(3).value<QDBusVariant>().variant().toString()});
+        m_events.append(
+            {source, QStringLiteral("text-") + minor, 0, args.value(3).value<QDBusVariant>().variant().toString()});
 }
 
 QDBusMessage TestAtSpi::call(const Ref &object, const QString &interface, const QString &method,
@@ -203,11 +204,11 @@ bool TestAtSpi::isFocused(const Ref &object)
 Ref TestAtSpi::application(qint64 pid)
 {
     for (const Ref &app : children({Registry, QStringLiteral("/org/a11y/atspi/accessible/root")})) {
-        const QDBusMessage owner = m_bus.call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                           QStringLiteral("org.freedesktop.DBus"),
-                                           QStringLiteral("GetConnectionUnixProcessID"))
-            << app.service);
+        const QDBusMessage owner =
+            m_bus.call(QDBusMessage::createMethodCall(
+                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
+                       << app.service);
         if (owner.arguments().value(0).toLongLong() == pid)
             return app;
     }
@@ -239,10 +240,9 @@ Ref TestAtSpi::find(const QString &name) const
 void TestAtSpi::pressKey(quint32 keysym)
 {
     constexpr quint32 KeySym = 3; // at-spi's "key by its symbol", pressed and released
-    const QDBusMessage reply =
-        call({Registry, QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller")},
-             QStringLiteral("org.a11y.atspi.DeviceEventController"), QStringLiteral("GenerateKeyboardEvent"),
-             {int(keysym), QString(), KeySym});
+    const QDBusMessage reply = call({Registry, QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller")},
+                                    QStringLiteral("org.a11y.atspi.DeviceEventController"),
+                                    QStringLiteral("GenerateKeyboardEvent"), {int(keysym), QString(), KeySym});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
 }
 
