@@ -316,7 +316,12 @@ void TestAtSpi::focusAtStartIsTheReadingWithTheKeys()
     const Ref reading = find(QStringLiteral("朝1回目 高"));
     QVERIFY(!reading.path.isEmpty());
     QVERIFY2(settled(reading), qPrintable(focusedSince(0).join(QLatin1Char(','))));
+    const QStringList focused = focusedSince(0);
     QVERIFY(!isFocused(find(QStringLiteral("日付"))));
+    // Once the reading was told, no other box was: the date field the keys
+    // passed through is not spoken after it.
+    const QStringList fromReading = focused.mid(focused.indexOf(QStringLiteral("朝1回目 高")));
+    QCOMPARE(fromReading.count(QStringLiteral("朝1回目 高")), fromReading.size());
 }
 
 // Up on the empty reading sets and saves 141: the reader hears "141" from
