@@ -52,17 +52,15 @@ private:
 // A handler that moves the keys on from a box runs inside Qt's focus
 // change, which tells a screen reader of the box the keys left only after
 // the handler returned, after the box that holds them now: the reader would
-// speak a box without the keys last. A focus event for a widget that
-// neither holds the keys nor contains the one that does is such a late one
-// and is not passed on.
+// speak a box without the keys last. A focus event for a box that does not
+// hold the keys is such a late one and is not passed on.
 QAccessible::UpdateHandler passOn = nullptr;
 
 void tellOnlyTheFocusWithTheKeys(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::Focus) {
-        auto *told = qobject_cast<QWidget *>(event->object());
-        QWidget *keys = QApplication::focusWidget();
-        if (told && keys && told != keys && !told->isAncestorOf(keys))
+        auto *box = qobject_cast<FieldEdit *>(event->object());
+        if (box && box != QApplication::focusWidget())
             return;
     }
     if (passOn) {

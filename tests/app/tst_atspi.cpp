@@ -1,7 +1,8 @@
 // What a screen reader meets in the real program, heard from outside it as
 // Orca hears it: the program runs as a process of its own and this test
 // reads its tree and listens to its events on the accessibility bus. Only
-// there do Qt's own focus events arrive in the order the bridge sends them.
+// there does every event Qt's bridge sends count, in the order it is sent;
+// an update handler installed in process takes the bridge's place.
 #include "ProgramRun.h"
 #include "Waits.h"
 
@@ -136,7 +137,7 @@ void TestAtSpi::initTestCase()
     QVERIFY2(m_run->waitForLine(QStringLiteral("started"), Waits::Deadline), qPrintable(m_run->err()));
     const qint64 pid = m_run->process().processId();
     QTRY_VERIFY_WITH_TIMEOUT(!(m_app = application(pid)).path.isEmpty(), Waits::Deadline);
-    // The start ends when the reading that takes the keys says so.
+    // The window has shown once a first focus was told of.
     QTRY_VERIFY_WITH_TIMEOUT(!focusedSince(0).isEmpty(), Waits::Deadline);
     collect(m_app);
 }
