@@ -49,11 +49,40 @@ private:
     }
 };
 
+// A handler that moves the keys on from a box runs inside Qt's focus
+// change, which tells a screen reader of the box the keys left only after
+// the handler returned, after the box that holds them now: the reader would
+// speak a box without the keys last. A focus event for a box that does not
+// hold the keys is such a late one and is not passed on.
+QAccessible::UpdateHandler passOn = nullptr;
+
+void tellOnlyTheFocusWithTheKeys(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus) {
+        auto *box = qobject_cast<FieldEdit *>(event->object());
+        if (box && box != QApplication::focusWidget())
+            return;
+    }
+    if (passOn) {
+        passOn(event);
+        return;
+    }
+    // Qt's own way to the screen reader, with this filter out of it for the
+    // one event.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellOnlyTheFocusWithTheKeys);
+}
+
 } // namespace
 
 FieldEdit::FieldEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    [[maybe_unused]] static const bool filtered = [] {
+        passOn = QAccessible::installUpdateHandler(tellOnlyTheFocusWithTheKeys);
+        return true;
+    }();
     setValidator(new OneLineText(this));
 }
 
@@ -78,28 +107,9 @@ void FieldEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     emit entered(reason);
-    if (!hasFocus())
-        announceFocusLater();
     if (hasFocus() && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
         && reason != Qt::PopupFocusReason)
         selectAll();
-}
-
-// A handler that moved the keys on from this box ran inside Qt's focus
-// change, which tells a screen reader of this box only after the handler
-// returned: the reader would then speak a box that does not hold the keys.
-// Once that change is over, the box that holds them is told again.
-void FieldEdit::announceFocusLater()
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (QWidget *focused = QApplication::focusWidget()) {
-                QAccessibleEvent event(focused, QAccessible::Focus);
-                QAccessible::updateAccessibility(&event);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void FieldEdit::focusOutEvent(QFocusEvent *event)

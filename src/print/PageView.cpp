@@ -2,6 +2,7 @@
 
 #include "print/engine/PageSource.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,12 +17,69 @@ constexpr qreal minZoom = 0.1;
 constexpr qreal maxZoom = 4;
 constexpr qreal zoomStep = 1.25;
 
+// What a screen reader reads in the view: the text of the page at its top,
+// as a document it can walk by character, word and line. Nothing in it is
+// selected and it has no caret of its own.
+class PageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit PageViewAccessible(PageView *view)
+        : QAccessibleWidget(view, QAccessible::Document)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return m_cursor; }
+    void setCursorPosition(int position) override { m_cursor = std::clamp(position, 0, characterCount()); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return pageText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(pageText().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+private:
+    const QString &pageText() const { return static_cast<const PageView *>(object())->currentPageText(); }
+
+    int m_cursor = 0;
+};
+
+QAccessibleInterface *pageViewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PageView") && object && object->isWidgetType())
+        return new PageViewAccessible(static_cast<PageView *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 PageView::PageView(const report::PageSource &source, QWidget *parent)
     : QAbstractScrollArea(parent),
       m_source(source)
 {
+    [[maybe_unused]] static const bool readable = [] {
+        QAccessible::installFactory(pageViewAccessible);
+        return true;
+    }();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     addPages();
@@ -238,14 +296,16 @@ void PageView::notifyPage()
     const int page = currentPage();
     if (page != m_lastPage) {
         m_lastPage = page;
-        setAccessibleDescription(pageText(page));
+        const QString before = m_pageText;
+        m_pageText = pageText(page);
+        setAccessibleDescription(m_pageText);
+        QAccessibleTextUpdateEvent changed(this, 0, before, m_pageText);
+        QAccessible::updateAccessibility(&changed);
         emit currentPageChanged(page);
     }
 }
 
-// A page's texts as a reader takes them in: line by line from the top, left
-// to right within a line. A text belongs to the line whose first text spans
-// its middle.
+// A text belongs to the line whose first text spans its middle.
 QString PageView::pageText(int page) const
 {
     if (page < 0 || page >= m_tops.size())

@@ -35,6 +35,11 @@ public:
     // Marks a found text, in millimetres on its page, and brings it into view.
     void showMatch(int page, const QRectF &box);
 
+    // The texts of the page at the top of the view as a reader takes them
+    // in: line by line from the top, left to right within a line. A screen
+    // reader reads them through the view's text interface.
+    const QString &currentPageText() const { return m_pageText; }
+
 signals:
     void currentPageChanged(int page);
     void zoomChanged(qreal zoom);
@@ -61,6 +66,7 @@ private:
     qreal m_zoom = 1;
     Fit m_fit = Fit::None;
     int m_lastPage = -1;
+    QString m_pageText;
     int m_matchPage = -1;
     QRectF m_matchBox;
 };

@@ -34,7 +34,30 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("印刷プレビュー"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    m_message->setObjectName(QStringLiteral("previewMessage"));
+    m_message->setWordWrap(true);
+    m_message->hide();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pagingBar());
+    layout->addWidget(zoomAndFindBar());
+    layout->addWidget(m_message);
+    layout->addWidget(m_view, 1);
+    connectParts();
+
+    setWindowState(Qt::WindowMaximized);
+    // The view reads out the text of the page at its top.
+    m_view->setAccessibleName(QStringLiteral("印刷の見本"));
+    m_view->setFocus();
+    updateState();
+}
+
+// Print and save, then paging with the page number field between the
+// backward and forward commands.
+QToolBar *ReportPreview::pagingBar()
+{
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -55,6 +78,36 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
     };
     const Command pageNumber = {"pageNumberAction", QStringLiteral("ページ番号"), QKeySequence(Qt::CTRL | Qt::Key_G),
                                 &ReportPreview::focusPageNumber};
+
+    for (const Command &command : file)
+        addCommand(bar, command);
+    m_print = findChild<QAction *>(QStringLiteral("printAction"));
+    m_savePdf = findChild<QAction *>(QStringLiteral("savePdfAction"));
+    bar->addSeparator();
+    for (const Command &command : backward)
+        addCommand(bar, command);
+    // The page number and find fields stand on the bars for their commands;
+    // the commands' keys take the focus there.
+    m_pageNumber->setObjectName(QStringLiteral("pageNumberBox"));
+    m_pageNumber->setAccessibleName(QStringLiteral("ページ番号"));
+    m_pageNumber->setToolTip(addCommand(this, pageNumber)->toolTip());
+    m_pageNumber->setKeyboardTracking(false);
+    m_pageNumber->setRange(1, 1);
+    bar->addWidget(m_pageNumber);
+    m_counter->setObjectName(QStringLiteral("pageCounter"));
+    bar->addWidget(m_counter);
+    for (const Command &command : forward)
+        addCommand(bar, command);
+    return bar;
+}
+
+// Zoom and find on a second row, so that every command shows on a narrow
+// screen too.
+QToolBar *ReportPreview::zoomAndFindBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("previewToolBar2"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const Command zooming[] = {
         {"zoomInAction", QStringLiteral("拡大"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &ReportPreview::zoomIn},
         {"zoomOutAction", QStringLiteral("縮小"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &ReportPreview::zoomOut},
@@ -68,62 +121,30 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
         {"findNextAction", QStringLiteral("次を検索"), QKeySequence(Qt::Key_F3), &ReportPreview::findNext},
     };
 
-    for (const Command &command : file)
-        addCommand(bar, command);
-    m_print = findChild<QAction *>(QStringLiteral("printAction"));
-    m_savePdf = findChild<QAction *>(QStringLiteral("savePdfAction"));
-    bar->addSeparator();
-    for (const Command &command : backward)
-        addCommand(bar, command);
-    // The page number and find fields stand on the bar for their commands;
-    // the commands' keys take the focus there.
-    m_pageNumber->setObjectName(QStringLiteral("pageNumberBox"));
-    m_pageNumber->setAccessibleName(QStringLiteral("ページ番号"));
-    m_pageNumber->setToolTip(addCommand(this, pageNumber)->toolTip());
-    m_pageNumber->setKeyboardTracking(false);
-    m_pageNumber->setRange(1, 1);
-    bar->addWidget(m_pageNumber);
-    m_counter->setObjectName(QStringLiteral("pageCounter"));
-    bar->addWidget(m_counter);
-    for (const Command &command : forward)
-        addCommand(bar, command);
-
-    // Zoom and find on a second row, so that every command shows on a
-    // narrow screen too.
-    auto *second = new QToolBar(this);
-    second->setObjectName(QStringLiteral("previewToolBar2"));
-    second->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const Command &command : zooming)
-        addCommand(second, command);
+        addCommand(bar, command);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
-    second->addWidget(m_zoomLabel);
-    second->addSeparator();
+    bar->addWidget(m_zoomLabel);
+    bar->addSeparator();
     m_find->setObjectName(QStringLiteral("findField"));
     m_find->setAccessibleName(QStringLiteral("検索する文字"));
     m_find->setPlaceholderText(QStringLiteral("検索する文字"));
     m_find->setMaximumWidth(200);
     for (const Command &command : finding) {
         const bool field = command.run == &ReportPreview::focusFind;
-        QAction *action = addCommand(field ? static_cast<QWidget *>(this) : second, command);
+        QAction *action = addCommand(field ? static_cast<QWidget *>(this) : bar, command);
         if (field) {
             m_find->setToolTip(action->toolTip());
-            second->addWidget(m_find);
+            bar->addWidget(m_find);
         }
     }
     m_findStatus->setObjectName(QStringLiteral("findStatus"));
-    second->addWidget(m_findStatus);
-    m_message->setObjectName(QStringLiteral("previewMessage"));
-    m_message->setWordWrap(true);
-    m_message->hide();
+    bar->addWidget(m_findStatus);
+    return bar;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(second);
-    layout->addWidget(m_message);
-    layout->addWidget(m_view, 1);
-
+void ReportPreview::connectParts()
+{
     connect(m_view, &PageView::currentPageChanged, this, &ReportPreview::updateState);
     connect(m_view, &PageView::zoomChanged, this, &ReportPreview::updateState);
     connect(m_pageNumber, &QSpinBox::valueChanged, this, &ReportPreview::goTo);
@@ -134,12 +155,6 @@ ReportPreview::ReportPreview(report::PageSource &source, QWidget *parent)
     });
     m_building.setInterval(0);
     connect(&m_building, &QTimer::timeout, this, &ReportPreview::buildSlice);
-
-    setWindowState(Qt::WindowMaximized);
-    // The view reads out the text of the page at its top.
-    m_view->setAccessibleName(QStringLiteral("印刷の見本"));
-    m_view->setFocus();
-    updateState();
 }
 
 QAction *ReportPreview::addCommand(QWidget *holder, const Command &command)

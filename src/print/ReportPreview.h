@@ -46,6 +46,9 @@ private:
         void (ReportPreview::*run)();
     };
 
+    QToolBar *pagingBar();
+    QToolBar *zoomAndFindBar();
+    void connectParts();
     QAction *addCommand(QWidget *holder, const Command &command);
     void buildSlice();
     void updateState();

@@ -395,8 +395,8 @@ void TestAccessibility::gridsAndLabelsReadAsThePageShows()
     QCOMPARE(QAccessible::queryAccessibleInterface(h.widget("p01cntL"))->text(QAccessible::Name), QStringLiteral("3"));
 }
 
-// The chart says in words what it draws; the preview reads out its page
-// from the top, and its page number and search fields have names.
+// The chart says in words what it draws; the preview reads out its page as
+// text from the top, and its page number and search fields have names.
 void TestAccessibility::chartAndPreviewReadTheirFigures()
 {
     WindowHarness h;
@@ -420,8 +420,9 @@ void TestAccessibility::chartAndPreviewReadTheirFigures()
         auto *preview = qobject_cast<ReportPreview *>(modal);
         QVERIFY(preview);
         QTRY_VERIFY_WITH_TIMEOUT(preview->view()->pageCount() > 0, Waits::Deadline);
-        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(preview->view());
-        pageText = view->text(QAccessible::Description);
+        QAccessibleTextInterface *view = QAccessible::queryAccessibleInterface(preview->view())->textInterface();
+        QVERIFY(view);
+        pageText = view->text(0, view->characterCount());
         for (const char *field : {"pageNumberBox", "findField"})
             fieldNames << QAccessible::queryAccessibleInterface(preview->findChild<QWidget *>(QLatin1String(field)))
                               ->text(QAccessible::Name);

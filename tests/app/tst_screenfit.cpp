@@ -1,11 +1,15 @@
-// The window on a small screen at a large scale: a 1366×768 screen at 150 %
-// leaves 911×512 pixels of the window's own. The window opens inside the
-// screen, the pages scroll, and the hint line and the close button stay in
-// sight, as does the field that holds the keys.
+// The window on a small screen or at a large scale: a 1366×768 screen at
+// 150 % leaves 911×512 pixels of the window's own, a 1920×1080 screen at
+// 200 % 960×540, and at 100 % a 1366×768 screen is the smallest common one.
+// The window opens inside the screen, the pages scroll where they do not
+// fit, and the hint line and the close button stay in sight, as does the
+// field that holds the keys. The screen and scale are the environment's
+// BPLG_TEST_SCREEN ("1366x768@1.5" when it is not set).
 #include "KeyScript.h"
 #include "WindowHarness.h"
 #include "app/TBPLGF.h"
 
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -20,6 +24,23 @@ private slots:
 };
 
 namespace {
+
+struct Screen
+{
+    int width = 1366;
+    int height = 768;
+    QByteArray scale = "1.5";
+};
+
+Screen screenAsked()
+{
+    Screen screen;
+    static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)@([0-9.]+)$"));
+    const QRegularExpressionMatch asked = form.match(qEnvironmentVariable("BPLG_TEST_SCREEN"));
+    if (asked.hasMatch())
+        screen = {asked.captured(1).toInt(), asked.captured(2).toInt(), asked.captured(3).toLatin1()};
+    return screen;
+}
 
 // Whether the whole of the widget lies within the area's visible part.
 bool inSight(const QWidget *widget, const QWidget *area)
@@ -37,7 +58,9 @@ void TestScreenFit::windowFitsTheScreen()
     h.start();
     TBPLGF &window = h.window();
     const QRect room = window.screen()->availableGeometry();
-    QVERIFY2(room.height() <= 512, "the screen is not the small one this test is for");
+    const Screen screen = screenAsked();
+    const double scale = screen.scale.toDouble();
+    QCOMPARE(room.size(), QSize(qRound(screen.width / scale), qRound(screen.height / scale)));
 
     QVERIFY2(room.contains(window.frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -98,17 +121,19 @@ void TestScreenFit::fieldWithTheKeysIsInSight()
 // platform reads its screens from a file, and the scale applies to all.
 int main(int argc, char **argv)
 {
+    const Screen screen = screenAsked();
     QTemporaryDir screens;
     const QString config = screens.filePath(QStringLiteral("screens.json"));
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-            < 0)
+    const QString json = QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                             .arg(screen.width)
+                             .arg(screen.height);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json.toLatin1()) < 0)
         qFatal("cannot write %s", qPrintable(config));
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
-    qputenv("QT_SCALE_FACTOR", "1.5");
+    qputenv("QT_SCALE_FACTOR", screen.scale);
     QApplication app(argc, argv);
     TestScreenFit test;
     return QTest::qExec(&test, argc, argv);
