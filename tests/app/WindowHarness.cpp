@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
@@ -54,26 +55,24 @@ void WindowHarness::seed(const QStringList &rows)
         // One transaction: a long log is written at once.
         QVERIFY(db.transaction());
         QVERIFY(q.exec(QStringLiteral("delete from IBPLG")));
-        for (const QString &row : rows) {
-            QStringList cells = row.split(QLatin1Char('|'));
-            QVERIFY2(cells.size() <= 22, qPrintable(row));
-            while (cells.size() < 22)
-                cells << QString();
-            q.prepare(QStringLiteral("insert into IBPLG values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            for (int i = 0; i < 22; ++i) {
-                const QString &cell = cells.at(i);
-                if (cell.isEmpty())
-                    q.addBindValue(QVariant());
-                else if (i == 14)
-                    q.addBindValue(cell.toDouble());
-                else if (i == 0 || (i >= 2 && i <= 13))
-                    q.addBindValue(cell.toLongLong());
-                else
-                    q.addBindValue(cell);
-            }
-            QVERIFY2(q.exec(), qPrintable(row));
-        }
+        const QString error = RecordRows::insert(db, rows);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void WindowHarness::execOutside(const QStringList &statements)
+{
+    const QString name = QStringLiteral("outside");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_dir.file(QStringLiteral("SQDB.DB")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            QVERIFY2(q.exec(sql), qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -258,6 +257,16 @@ QString WindowHarness::pageRow() const
     return cells.join(QLatin1Char('|'));
 }
 
+QStringList WindowHarness::gridDates(const char *grid) const
+{
+    auto *view = qobject_cast<QTableView *>(widget(grid));
+    const int column = m_window->recordList().fieldIndex(QStringLiteral("DT"));
+    QStringList dates;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        dates << view->model()->index(row, column).data().toString();
+    return dates;
+}
+
 void WindowHarness::chooseFile(QWidget *fileDialog, const QString &path)
 {
     auto *files = qobject_cast<QFileDialog *>(fileDialog);
@@ -271,20 +280,10 @@ void WindowHarness::chooseFile(QWidget *fileDialog, const QString &path)
 
 QString WindowHarness::row(int cnt, const QString &dt, const QString &columns)
 {
-    QStringList cells(RecordRows::columns.size());
-    cells[0] = QString::number(cnt);
-    cells[1] = dt;
-    return withColumns(cells.join(QLatin1Char('|')), columns);
+    return RecordRows::day(cnt, dt, columns);
 }
 
 QString WindowHarness::withColumns(const QString &row, const QString &columns)
 {
-    QStringList cells = row.split(QLatin1Char('|'));
-    for (const QString &word : columns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const qsizetype at = RecordRows::columns.indexOf(word.section(QLatin1Char('='), 0, 0));
-        if (at < 0 || at >= cells.size())
-            qFatal("no column in %s", qPrintable(word));
-        cells[at] = word.section(QLatin1Char('='), 1);
-    }
-    return cells.join(QLatin1Char('|'));
+    return RecordRows::withColumns(row, columns);
 }

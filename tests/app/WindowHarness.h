@@ -23,10 +23,12 @@ public:
     explicit WindowHarness(const QDate &today = QDate(2024, 5, 10));
     ~WindowHarness();
 
-    // Writes rows into SQDB.DB before the start: each is the column texts
-    // "CNT|DT|KA1H|...|MEM", an empty text meaning NULL; missing trailing
-    // columns are NULL.
+    // Writes rows into SQDB.DB before the start, each a whole row as row()
+    // builds it; an empty text is NULL.
     void seed(const QStringList &rows);
+    // Runs statements on SQDB.DB through a connection of its own, as another
+    // program would; a statement that fails fails the test.
+    void execOutside(const QStringList &statements);
     void start();
     // Closes the window and starts a new one on the same directory.
     void restart();
@@ -59,9 +61,12 @@ public:
     QString storedRow(int cnt) const;
     // The entry page in the same form: record number, date, the twenty fields.
     QString pageRow() const;
+    // The dates a grid shows, top to bottom.
+    QStringList gridDates(const char *grid) const;
 
     // A row in that form: the given columns set, the others empty. The
-    // columns are "NAME=value" words, as in "KA1H=128 MEM=memo".
+    // columns are "NAME=value" words, as in "KA1H=128 MEM=memo"
+    // (RecordRows::day).
     static QString row(int cnt, const QString &dt, const QString &columns = QString());
     // The row with the given columns replaced.
     static QString withColumns(const QString &row, const QString &columns);

@@ -27,6 +27,8 @@ private slots:
     void pastedTextStaysOnOneLine();
 };
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Sample = RecordRows::sample;
@@ -229,10 +231,8 @@ void TestEdges::pastedTextStaysOnOneLine()
     h.keyToFocused(Qt::Key_Return);
 
     QCOMPARE(h.modals().texts(), QStringList());
-    // The memo is the last column; it holds blanks, which the row words cannot.
-    QStringList today = day(2, "2024/05/10").split(QLatin1Char('|'));
-    today.last() = stored;
-    QCOMPARE(h.storedRows(), (QStringList{Sample, today.join(QLatin1Char('|'))}));
+    // The memo holds blanks, which the row words cannot.
+    QCOMPARE(h.storedRows(), (QStringList{Sample, RecordRows::day(2, u"2024/05/10"_s, {{u"MEM"_s, stored}})}));
 }
 
 QTEST_MAIN(TestEdges)

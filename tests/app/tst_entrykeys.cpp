@@ -12,6 +12,8 @@
 #include <QTest>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 // The entry page worked from the keyboard: each case starts the window on a
 // few stored days (today is 2024/05/10), runs a key script and checks where
 // the focus, the page and the stored rows end.
@@ -552,32 +554,40 @@ void TestEntryKeys::script()
 // every value typed so far, in its stored form, and nothing after it.
 void TestEntryKeys::everySaveStoresThePage()
 {
-    const QStringList values = {
-        QStringLiteral("0130"),  QStringLiteral("078"), QStringLiteral("62"),  QStringLiteral("125"),
-        QStringLiteral("82"),    QStringLiteral("61"),  QStringLiteral("118"), QStringLiteral("77"),
-        QStringLiteral("59"),    QStringLiteral("120"), QStringLiteral("79"),  QStringLiteral("60"),
-        QStringLiteral("065.5"), QStringLiteral("○"),   QStringLiteral("×"),   QStringLiteral("\u2613"),
-        QStringLiteral("○"),     QStringLiteral("×"),   QStringLiteral(""),    QStringLiteral("it's 'quoted'"),
+    // Each field's column, the text typed into it and the text stored.
+    struct Step
+    {
+        const char *column;
+        QString typed;
+        QString stored;
     };
-    const QStringList stored =
-        QStringLiteral("4|2024/05/10|130|78|62|125|82|61|118|77|59|120|79|60|65.5|○|×|×|○|×||it's 'quoted'")
-            .split(QLatin1Char('|'));
+    const QList<Step> steps = {
+        {"KA1H", u"0130"_s, u"130"_s}, {"KA1L", u"078"_s, u"78"_s},
+        {"KA1M", u"62"_s, u"62"_s},    {"KA2H", u"125"_s, u"125"_s},
+        {"KA2L", u"82"_s, u"82"_s},    {"KA2M", u"61"_s, u"61"_s},
+        {"KY1H", u"118"_s, u"118"_s},  {"KY1L", u"77"_s, u"77"_s},
+        {"KY1M", u"59"_s, u"59"_s},    {"KY2H", u"120"_s, u"120"_s},
+        {"KY2L", u"79"_s, u"79"_s},    {"KY2M", u"60"_s, u"60"_s},
+        {"TG", u"065.5"_s, u"65.5"_s}, {"SJ1", u"○"_s, u"○"_s},
+        {"SJ2", u"×"_s, u"×"_s},       {"SJ3", u"\u2613"_s, u"×"_s},
+        {"FYA", u"○"_s, u"○"_s},       {"FYH", u"×"_s, u"×"_s},
+        {"FYY", QString(), QString()}, {"MEM", u"it's 'quoted'"_s, u"it's 'quoted'"_s},
+    };
+    const QString today = u"2024/05/10"_s;
     WindowHarness h;
     h.seed(threeDays());
     h.start();
-    for (int i = 0; i < values.size(); ++i) {
+    RecordRows::Values done;
+    for (const Step &step : steps) {
         const QString field = h.focusedName();
-        QVERIFY(isValueField(h, field));
-        h.type(field.toLatin1().constData(), values.at(i));
+        QCOMPARE(field, QLatin1String(RecordFields::at(QString::fromLatin1(step.column)).control));
+        h.type(qPrintable(field), step.typed);
         h.keyToFocused(Qt::Key_Return);
         QCOMPARE(h.modals().count(), 0);
-        QStringList expected = stored;
-        for (qsizetype k = 3 + i; k < expected.size(); ++k)
-            expected[k].clear();
-        QCOMPARE(h.storedRow(4), expected.join(QLatin1Char('|')));
+        done.append({QLatin1String(step.column), step.stored});
+        QCOMPARE(h.storedRow(4), RecordRows::day(4, today, done));
     }
     QCOMPARE(h.focusedName(), QStringLiteral("p01dtE"));
-    QCOMPARE(h.storedRow(4), stored.join(QLatin1Char('|')));
     QCOMPARE(h.storedRows().size(), 4);
 }
 

@@ -83,25 +83,25 @@ void TestEntryPage::save_data()
 
     QTest::newRow("the shown day's record is updated by its number")
         << Arrange::Today << "修正" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
-        << "7|2024/05/10|130|||||||||||||||||||";
+        << WindowHarness::withColumns(today, "KA1H=130");
     QTest::newRow("a typed date not yet confirmed moves no record")
         << Arrange::TypedDate << "修正" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
-        << "7|2024/05/10|130|||||||||||||||||||";
+        << WindowHarness::withColumns(today, "KA1H=130");
     QTest::newRow("a day without a record is inserted under the largest number plus one")
         << Arrange::GoneToDay << "新規"
         << QStringList{sample, yesterday, today, WindowHarness::row(8, "2024/05/07", "KA1H=130")}
-        << "8|2024/05/07|130|||||||||||||||||||";
+        << WindowHarness::row(8, "2024/05/07", "KA1H=130");
     QTest::newRow("新規 for a stored day updates it under its own number")
         << Arrange::NewModeLabel << "新規"
         << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
-        << "7|2024/05/10|130|||||||||||||||||||";
+        << WindowHarness::withColumns(today, "KA1H=130");
     QTest::newRow("新規 after a list without the day updates it too")
         << Arrange::RangeLeavesTodayOut << "新規"
         << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
-        << "7|2024/05/10|130|||||||||||||||||||";
+        << WindowHarness::withColumns(today, "KA1H=130");
     QTest::newRow("an empty mode label still writes the shown day")
         << Arrange::Today << "" << QStringList{sample, yesterday, WindowHarness::withColumns(today, "KA1H=130")}
-        << "7|2024/05/10|130|||||||||||||||||||";
+        << WindowHarness::withColumns(today, "KA1H=130");
 }
 
 // The save as Return in the first reading runs it, with 130 typed there.

@@ -53,8 +53,9 @@ void TestExport::accessKeyExportsOnlyOnItsPage()
 void TestExport::exportLeavesTheListAndGridsAlone()
 {
     WindowHarness h;
-    h.seed({RecordRows::sample, QStringLiteral("2|2024/05/08|120"), QStringLiteral("3|2024/05/09|121"),
-            QStringLiteral("4|2024/05/10|122")});
+    h.seed({RecordRows::sample, WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=120")),
+            WindowHarness::row(3, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=121")),
+            WindowHarness::row(4, QStringLiteral("2024/05/10"), QStringLiteral("KA1H=122"))});
     h.start();
     // A range as the print page loads it.
     h.window().store().swh = QStringLiteral(" where DT >= '2024/05/09' order by CNT ");

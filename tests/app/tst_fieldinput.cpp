@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTest>
 
 // What the person types lands where it is seen: a field that the focus
@@ -44,16 +43,6 @@ QString today()
 QStringList log()
 {
     return {Sample, today()};
-}
-
-QStringList gridDates(WindowHarness &h)
-{
-    QStringList dates;
-    const int column = h.window().recordList().fieldIndex(QStringLiteral("DT"));
-    auto *grid = qobject_cast<QTableView *>(h.widget("dgpc"));
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        dates << grid->model()->index(row, column).data().toString();
-    return dates;
 }
 
 } // namespace
@@ -165,13 +154,13 @@ void TestFieldInput::tabClicksKeepThePrintRange()
     h.type("pc1dt2E", QStringLiteral("2024/05/01"));
     h.keyToFocused(Qt::Key_Return);
     const QStringList range{QStringLiteral("2024/04/20"), QStringLiteral("2024/05/01")};
-    QCOMPARE(gridDates(h), range);
+    QCOMPARE(h.gridDates("dgpc"), range);
 
     h.clickTab(0);
     QCOMPARE(h.focusedName(), QStringLiteral("pc"));
     h.clickTab(2);
     QCOMPARE(h.focusedName(), QStringLiteral("pc"));
-    QCOMPARE(gridDates(h), range);
+    QCOMPARE(h.gridDates("dgpc"), range);
     QCOMPARE(h.text("pc1dt1E"), QStringLiteral("2024/04/20"));
     QCOMPARE(h.storedRows().size(), 4);
 }

@@ -36,15 +36,11 @@ void showPage(WindowHarness &h, int page)
     QCoreApplication::processEvents();
 }
 
-// A line in the export's form: the record number, the date, then the
-// readings from the first morning systolic on; the rest empty.
-QString line(const QString &dt, const QStringList &values = {})
+// A line in the export's form: the record number, the date and the named
+// columns ("KA1H=130"), the rest empty.
+QString line(const QString &dt, const QString &named = QString())
 {
-    QStringList fields{QStringLiteral("0"), dt};
-    fields += values;
-    while (fields.size() < 22)
-        fields << QString();
-    return fields.join(QLatin1Char(','));
+    return RecordRows::cells(0, dt, named).join(QLatin1Char(','));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -156,8 +152,9 @@ void TestImport::dialogStartsOnTheExportedFile()
 void TestImport::newDaysShowInBothGrids()
 {
     WindowHarness h;
-    h.seed({RecordRows::sample, QStringLiteral("2|2024/05/08|120"), QStringLiteral("3|2024/05/09|121"),
-            QStringLiteral("4|2024/05/10|122")});
+    h.seed({RecordRows::sample, WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=120")),
+            WindowHarness::row(3, QStringLiteral("2024/05/09"), QStringLiteral("KA1H=121")),
+            WindowHarness::row(4, QStringLiteral("2024/05/10"), QStringLiteral("KA1H=122"))});
     h.start();
     FakeChooser chooser;
     chooser.install(h);
@@ -169,10 +166,10 @@ void TestImport::newDaysShowInBothGrids()
     chooser.answer = h.dir().file(QStringLiteral("other.csv"));
     writeFile(chooser.answer,
               cp932({
-                  line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
-                  line(QStringLiteral("2024/04/01"), {QStringLiteral("131")}),
-                  line(QStringLiteral("2024/05/09"), {QStringLiteral("121")}),
-                  line(QStringLiteral("2024/05/10"), {QStringLiteral("199")}),
+                  line(QStringLiteral("2024/05/11"), QStringLiteral("KA1H=130")),
+                  line(QStringLiteral("2024/04/01"), QStringLiteral("KA1H=131")),
+                  line(QStringLiteral("2024/05/09"), QStringLiteral("KA1H=121")),
+                  line(QStringLiteral("2024/05/10"), QStringLiteral("KA1H=199")),
                   line(QStringLiteral("記入例")),
               }));
     showPage(h, 1);
@@ -209,8 +206,8 @@ void TestImport::badLineImportsNothing()
     chooser.install(h);
     chooser.answer = h.dir().file(CsvFile);
     writeFile(chooser.answer,
-              cp932({line(QStringLiteral("2024/05/11"), {QStringLiteral("130")}),
-                     line(QStringLiteral("2024/05/12"), {QStringLiteral("13O")})}));
+              cp932({line(QStringLiteral("2024/05/11"), QStringLiteral("KA1H=130")),
+                     line(QStringLiteral("2024/05/12"), QStringLiteral("KA1H=13O"))}));
     const QByteArray before = readFile(h.dir().file(QStringLiteral("SQDB.DB")));
     const QStringList rows = h.storedRows();
 
@@ -308,17 +305,20 @@ void TestImport::tenYearsRoundTrip()
 void TestImport::oddFileChangesExactlyAsTold()
 {
     WindowHarness h;
-    h.seed({QStringLiteral("1|記入例"), QStringLiteral("2|2024/05/08|120"), QStringLiteral("2|2024/05/09")});
+    h.seed({WindowHarness::row(1, QStringLiteral("記入例")),
+            WindowHarness::row(2, QStringLiteral("2024/05/08"), QStringLiteral("KA1H=120")),
+            WindowHarness::row(2, QStringLiteral("2024/05/09"))});
     h.start();
     FakeChooser chooser;
     chooser.install(h);
     chooser.answer = h.dir().file(QStringLiteral("edited.csv"));
     const QString memo = QString(201, u'長');
-    writeFile(chooser.answer,
-              cp932({line(QStringLiteral("2024/05/09"), {QStringLiteral("130")}),
-                     line(QStringLiteral("2024/05/11"), {QStringLiteral("131")}) + memo,
-                     line(QStringLiteral("2024/05/12")), line(QStringLiteral("2024/05/12"), {QStringLiteral("132")})})
-                  .replace("\r\n", "\r"));
+    writeFile(
+        chooser.answer,
+        cp932({line(QStringLiteral("2024/05/09"), QStringLiteral("KA1H=130")),
+               line(QStringLiteral("2024/05/11"), QStringLiteral("KA1H=131 MEM=") + memo),
+               line(QStringLiteral("2024/05/12")), line(QStringLiteral("2024/05/12"), QStringLiteral("KA1H=132"))})
+            .replace("\r\n", "\r"));
     showPage(h, 1);
     QTest::keyClick(&h.window(), Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(h.modals().count(), 1);
@@ -348,7 +348,7 @@ void TestImport::longImportShowsProgressAndCancelUndoesAll()
     chooser.answer = h.dir().file(CsvFile);
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
-        lines << line(QDate(2010, 1, 1).addDays(i).toString(QStringLiteral("yyyy/MM/dd")), {QStringLiteral("130")});
+        lines << line(QDate(2010, 1, 1).addDays(i).toString(QStringLiteral("yyyy/MM/dd")), QStringLiteral("KA1H=130"));
     writeFile(chooser.answer, cp932(lines));
     const QByteArray before = readFile(h.dir().file(QStringLiteral("SQDB.DB")));
     const QStringList rows = h.storedRows();

@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -38,12 +37,7 @@ const QString Yellow = QColor(255, 255, 0).name();
 // A stored day with its first reading and its memo, the memo naming the day.
 QString day(int cnt, const QString &dt, const QString &ka1h)
 {
-    QStringList cells(22);
-    cells[0] = QString::number(cnt);
-    cells[1] = dt;
-    cells[2] = ka1h;
-    cells[21] = QStringLiteral("m") + dt;
-    return cells.join(QLatin1Char('|'));
+    return WindowHarness::row(cnt, dt, u"KA1H="_s + ka1h + u" MEM=m"_s + dt);
 }
 
 // Days from 2024/01/02 on, one a row, the memo naming the day.
@@ -144,7 +138,6 @@ private slots:
 
 private:
     static void showPrintPage(WindowHarness &h);
-    static QStringList gridDates(WindowHarness &h, const char *grid);
     static QStringList reportTexts(WindowHarness &h, const QString &item);
     static void applyRange(WindowHarness &h, const QString &start, const QString &end, const char *field = "pc1dt1E");
     struct Offered
@@ -171,16 +164,6 @@ void TestPrintPage::showPrintPage(WindowHarness &h)
 {
     qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentWidget(h.widget("cts"));
     QCoreApplication::processEvents();
-}
-
-QStringList TestPrintPage::gridDates(WindowHarness &h, const char *grid)
-{
-    auto *view = qobject_cast<QTableView *>(h.widget(grid));
-    const int column = h.window().recordList().fieldIndex(QStringLiteral("DT"));
-    QStringList dates;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        dates << view->model()->index(row, column).data().toString();
-    return dates;
 }
 
 // The texts of one template object on every page of the last report.
@@ -268,7 +251,7 @@ void TestPrintPage::arrowsStepOnlyTheFieldText()
     h.seed(Log);
     h.start();
     applyRange(h, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/30"));
-    const QStringList loaded = gridDates(h, "dgpc");
+    const QStringList loaded = h.gridDates("dgpc");
     const QByteArray latin = field.toLatin1();
     const char *name = latin.constData();
 
@@ -277,7 +260,7 @@ void TestPrintPage::arrowsStepOnlyTheFieldText()
     h.key(name, key, Qt::KeyboardModifiers(mods));
     QCOMPARE(h.text(name), stepped);
     QCOMPARE(h.modals().texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(gridDates(h, "dgpc"), loaded);
+    QCOMPARE(h.gridDates("dgpc"), loaded);
 }
 
 void TestPrintPage::returnLoadsTheRangeIntoBothGrids_data()
@@ -337,8 +320,8 @@ void TestPrintPage::returnLoadsTheRangeIntoBothGrids()
     for (const char *field : {"pc1dt1E", "pc1dt2E"}) {
         h.focus("p01dtE"); // all records again
         applyRange(h, start, end, field);
-        QCOMPARE(gridDates(h, "dgpc"), dates);
-        QCOMPARE(gridDates(h, "dgpa"), dates);
+        QCOMPARE(h.gridDates("dgpc"), dates);
+        QCOMPARE(h.gridDates("dgpa"), dates);
     }
     QCOMPARE(h.modals().texts(), (told.isEmpty() ? QStringList() : QStringList{told, told}));
     QCOMPARE(h.storedRows(), stored);
@@ -400,13 +383,13 @@ void TestPrintPage::entryDateFieldBringsBackAllRecords()
     h.seed(Log);
     h.start();
     applyRange(h, QStringLiteral("2024/04/15"), QStringLiteral("2024/04/15"));
-    QCOMPARE(gridDates(h, "dgpa"), QStringList{QStringLiteral("2024/04/15")});
+    QCOMPARE(h.gridDates("dgpa"), QStringList{QStringLiteral("2024/04/15")});
     // Switching pages leaves the range loaded.
     qobject_cast<QTabWidget *>(h.widget("pc"))->setCurrentWidget(h.widget("ats"));
-    QCOMPARE(gridDates(h, "dgpa"), QStringList{QStringLiteral("2024/04/15")});
+    QCOMPARE(h.gridDates("dgpa"), QStringList{QStringLiteral("2024/04/15")});
     h.focus("p01dtE");
-    QCOMPARE(gridDates(h, "dgpa").size(), Log.size() + 1);
-    QCOMPARE(gridDates(h, "dgpc").size(), Log.size() + 1);
+    QCOMPARE(h.gridDates("dgpa").size(), Log.size() + 1);
+    QCOMPARE(h.gridDates("dgpc").size(), Log.size() + 1);
 }
 
 void TestPrintPage::keyboardRoadOfTheFields()
@@ -454,7 +437,7 @@ void TestPrintPage::printRunBuildsTheLoadedRowsAndCancelPrintsNothing()
     RecordList &list = h.window().recordList();
     list.setCurrentRow(2);
     const QStringList stored = h.storedRows();
-    const QStringList loaded = gridDates(h, "dgpa");
+    const QStringList loaded = h.gridDates("dgpa");
 
     bool maximized = false;
     qreal zoom = 0;
@@ -483,7 +466,7 @@ void TestPrintPage::printRunBuildsTheLoadedRowsAndCancelPrintsNothing()
     // A cancelled print writes nothing: not the file the dialog offers, not the log.
     QCOMPARE(QDir(m_home.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(h.storedRows(), stored);
-    QCOMPARE(gridDates(h, "dgpa"), loaded);
+    QCOMPARE(h.gridDates("dgpa"), loaded);
     QCOMPARE(list.currentRow(), 2);
 }
 

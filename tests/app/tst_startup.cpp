@@ -34,7 +34,7 @@ void TestStartup::newDirectoryCreatesTodayAfterTheSample()
 {
     WindowHarness h;
     h.start();
-    QCOMPARE(h.storedRows(), QStringList({RecordRows::sample, QStringLiteral("2|2024/05/10||||||||||||||||||||")}));
+    QCOMPARE(h.storedRows(), QStringList({RecordRows::sample, WindowHarness::row(2, QStringLiteral("2024/05/10"))}));
     QCOMPARE(h.text("p01dtE"), QStringLiteral("2024/05/10"));
     QCOMPARE(h.text("p01cntL"), QStringLiteral("2"));
     QCOMPARE(h.text("p02ModL"), QStringLiteral("修正"));
@@ -51,20 +51,22 @@ void TestStartup::newDirectoryCreatesTodayAfterTheSample()
 
 void TestStartup::existingDayIsLoadedNotAdded_data()
 {
-    QTest::addColumn<QString>("readings"); // KA1H..KY2M|TG, 13 cells
+    QTest::addColumn<QString>("readings"); // the day's readings and weight, by column
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("all empty") << QStringLiteral("||||||||||||") << QStringLiteral("p201ka1hE");
-    QTest::newRow("first high only") << QStringLiteral("130|||||||||||||") << QStringLiteral("p202ka1lE");
-    QTest::newRow("morning first done") << QStringLiteral("130|80|60||||||||||") << QStringLiteral("p204ka2hE");
+    const QString morning = QStringLiteral("KA1L=2 KA1M=3 KA2H=4 KA2L=5 KA2M=6 ");
+    const QString evening = QStringLiteral("KY1H=7 KY1L=8 KY1M=9 KY2H=10 ");
+    const QString twelve = QStringLiteral("KA1H=1 ") + morning + evening + QStringLiteral("KY2L=11 KY2M=12");
+    QTest::newRow("all empty") << QString() << QStringLiteral("p201ka1hE");
+    QTest::newRow("first high only") << QStringLiteral("KA1H=130") << QStringLiteral("p202ka1lE");
+    QTest::newRow("morning first done") << QStringLiteral("KA1H=130 KA1L=80 KA1M=60") << QStringLiteral("p204ka2hE");
     QTest::newRow("evening begun passes morning second")
-        << QStringLiteral("130|80|60||||120||||||") << QStringLiteral("p208ky1lE");
-    QTest::newRow("readings done, no weight")
-        << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|") << QStringLiteral("p213tgE");
-    QTest::newRow("all done") << QStringLiteral("1|2|3|4|5|6|7|8|9|10|11|12|60.5") << QStringLiteral("p214sch01E");
-    QTest::newRow("second evening passed over once weighed")
-        << QStringLiteral("1|2|3|4|5|6|7|8|9|10||12|60.5") << QStringLiteral("p214sch01E");
-    QTest::newRow("first high missing") << QStringLiteral("|2|3|4|5|6|7|8|9|10|11|12|60.5")
+        << QStringLiteral("KA1H=130 KA1L=80 KA1M=60 KY1H=120") << QStringLiteral("p208ky1lE");
+    QTest::newRow("readings done, no weight") << twelve << QStringLiteral("p213tgE");
+    QTest::newRow("all done") << twelve + QStringLiteral(" TG=60.5") << QStringLiteral("p214sch01E");
+    QTest::newRow("second evening passed over once weighed") << QStringLiteral("KA1H=1 ") + morning + evening
+            + QStringLiteral("KY2M=12 TG=60.5") << QStringLiteral("p214sch01E");
+    QTest::newRow("first high missing") << morning + evening + QStringLiteral("KY2L=11 KY2M=12 TG=60.5")
                                         << QStringLiteral("p201ka1hE");
 }
 
@@ -72,13 +74,9 @@ void TestStartup::existingDayIsLoadedNotAdded()
 {
     QFETCH(QString, readings);
     QFETCH(QString, focus);
-    QStringList cells = readings.split(QLatin1Char('|'));
-    while (cells.size() < 13)
-        cells << QString();
-    cells = cells.mid(0, 13);
     WindowHarness h;
     h.seed({RecordRows::sample,
-            QStringLiteral("5|2024/05/10|") + cells.join(QLatin1Char('|')) + QStringLiteral("|||||||メモ")});
+            WindowHarness::row(5, QStringLiteral("2024/05/10"), readings + QStringLiteral(" MEM=メモ"))});
     h.start();
     QCOMPARE(h.storedRows().size(), 2);
     QCOMPARE(h.text("p01cntL"), QStringLiteral("5"));
@@ -104,14 +102,7 @@ void TestStartup::laterActivationsDoNothing()
 void TestStartup::fileWithoutDictionaryFailsOnceAndCanClose()
 {
     WindowHarness h;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(h.dir().file(QStringLiteral("SQDB.DB")));
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table OTHER (X integer)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.execOutside({QStringLiteral("create table OTHER (X integer)")});
     h.start();
     QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
     QVERIFY(h.modals().texts().first().contains(QStringLiteral("AAATBN")));
@@ -135,15 +126,8 @@ void TestStartup::failedStartSaveKeepsTheKeysInTheReading()
 {
     WindowHarness h;
     h.seed({RecordRows::sample});
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(h.dir().file(QStringLiteral("SQDB.DB")));
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("create trigger refuse before insert on IBPLG begin select "
-                                                  "raise(abort, 'database or disk is full'); end")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.execOutside({QStringLiteral("create trigger refuse before insert on IBPLG begin select "
+                                  "raise(abort, 'database or disk is full'); end")});
     h.start();
     QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
     QVERIFY2(h.modals().texts().first().startsWith(QStringLiteral("保存できませんでした。何も書き込まれていません。")),
@@ -180,14 +164,7 @@ void TestStartup::brokenDictionaryIsToldAndNothingIsWritten()
     WindowHarness h;
     h.seed({RecordRows::sample});
     const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(change));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.execOutside({change});
     auto hash = [&path] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
@@ -220,15 +197,7 @@ void TestStartup::logOfANewerProgramIsToldAndNothingIsWritten()
     WindowHarness h;
     h.seed({RecordRows::sample});
     const QString path = h.dir().file(QStringLiteral("SQDB.DB"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("pragma user_version = 3")));
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("delete from IBPLG")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    h.execOutside({QStringLiteral("pragma user_version = 3"), QStringLiteral("delete from IBPLG")});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();

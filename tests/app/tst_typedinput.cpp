@@ -41,16 +41,6 @@ QStringList log()
     return {RecordRows::sample, today()};
 }
 
-QStringList dates(WindowHarness &h, const char *grid)
-{
-    auto *view = qobject_cast<QTableView *>(h.widget(grid));
-    const int column = h.window().recordList().fieldIndex(QStringLiteral("DT"));
-    QStringList out;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        out << view->model()->index(row, column).data().toString();
-    return out;
-}
-
 } // namespace
 
 void TestTypedInput::saveStoresWhatWasMeant_data()
@@ -197,8 +187,8 @@ void TestTypedInput::backFilledDayIsListedByItsDate()
 
     const QStringList ordered{QStringLiteral("記入例"), QStringLiteral("2024/05/02"), QStringLiteral("2024/05/05"),
                               QStringLiteral("2024/05/09"), QStringLiteral("2024/05/10")};
-    QCOMPARE(dates(h, "dgpa"), ordered);
-    QCOMPARE(dates(h, "dgpc"), ordered);
+    QCOMPARE(h.gridDates("dgpa"), ordered);
+    QCOMPARE(h.gridDates("dgpc"), ordered);
     // The grids' current row is the shown day.
     QCOMPARE(h.window().recordList().text(QStringLiteral("DT")), QStringLiteral("2024/05/05"));
     QCOMPARE(qobject_cast<QTableView *>(h.widget("dgpa"))->currentIndex().row(), 2);

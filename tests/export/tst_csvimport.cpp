@@ -1,15 +1,11 @@
 #include "Cp932Bytes.h"
 #include "EachFunctionRun.h"
 #include "RecordRows.h"
-#include "RecordingNotifier.h"
-#include "TempWorkDir.h"
+#include "StoreLog.h"
 #include "core/AppError.h"
 #include "export/Cp932Reader.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
-#include "store/RecordList.h"
-#include "store/RecordLoader.h"
-#include "store/Store.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,37 +24,20 @@
 
 namespace {
 
-const QStringList &Columns = RecordRows::columns;
-
-using Values = QList<QPair<QString, QString>>;
-
-// The 22 fields of a record: the given columns set, the others empty.
-QStringList cells(int cnt, const QString &dt, const Values &values)
-{
-    QStringList out(Columns.size());
-    out[0] = QString::number(cnt);
-    out[1] = dt;
-    for (const auto &[column, value] : values)
-        out[Columns.indexOf(column)] = value;
-    return out;
-}
+using RecordRows::Values;
 
 // A line in the export's form, with a record number the import does not use.
 QString line(const QString &dt, const Values &values = {}, int cnt = 0)
 {
-    return cells(cnt, dt, values).join(QLatin1Char(','));
+    return RecordRows::cells(cnt, dt, values).join(QLatin1Char(','));
 }
 
 // A stored row in the form Log::rows() gives.
 QString row(int cnt, const QString &dt, const Values &values = {})
 {
-    return cells(cnt, dt, values).join(QLatin1Char('|'));
+    return RecordRows::day(cnt, dt, values);
 }
 
-const Values SampleValues = {
-    {"KA1H", "140"}, {"KA1L", "80"}, {"KA1M", "60"}, {"TG", "59.8"}, {"SJ1", "○"}, {"FYA", "○"}, {"MEM", "記入例"},
-};
-const QString SampleRow = row(1, QStringLiteral("記入例"), SampleValues);
 // Double-byte and half-width kana, a mark, commas in the memo.
 const Values EncodedValues = {{"KA1H", "120"}, {"SJ1", "○"}, {"FYY", "×"}, {"MEM", "体重・ﾒﾓ, 朝"}};
 const Values DayTwo = {{"KA1H", "100"}, {"KA1L", "70"}, {"KA1M", "65"}, {"MEM", "x,y"}};
@@ -86,38 +65,9 @@ QList<QByteArray> withoutNumbers(const QByteArray &csv)
     return lines;
 }
 
-// One log in a working directory of its own, as the window holds it.
-struct Log
+// A log with the CSV import as the window holds it.
+struct Log : StoreLog
 {
-    Log()
-    {
-        store.uqCdb();
-        notifier.messages.clear();
-    }
-
-    QStringList rows() const
-    {
-        QStringList casts;
-        for (const QString &column : Columns)
-            casts << QStringLiteral("CAST(%1 AS TEXT)").arg(column);
-        QSqlQuery q(dm.csq());
-        q.exec(QStringLiteral("select %1 from IBPLG order by CNT, rowid").arg(casts.join(QLatin1Char(','))));
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < int(Columns.size()); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    void add(const QString &sql)
-    {
-        QSqlQuery q(dm.csq());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-
     QByteArray exported()
     {
         CsvExport(store, notifier).uqpb1(1);
@@ -132,12 +82,6 @@ struct Log
         return import.importFrom(buffer);
     }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Tdm dm;
-    Store store{dm, &notifier};
-    RecordList list;
-    RecordLoader loader{store, list};
     CsvImport import{store, loader};
 };
 
@@ -226,7 +170,7 @@ void TestCsvImport::encodings()
     values.last().second = memo;
     Log log;
     QCOMPARE(log.importBytes(bytes).added, 1);
-    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/01"), values)}));
+    QCOMPARE(log.rows(), QStringList({RecordRows::sample, row(2, QStringLiteral("2024/05/01"), values)}));
 }
 
 void TestCsvImport::mergeByDate()
@@ -243,7 +187,7 @@ void TestCsvImport::mergeByDate()
 
     const QByteArray file = cp932({
         line(QStringLiteral("2024/05/10"), {{"KA1H", "111"}}, 40),
-        line(QStringLiteral("記入例"), SampleValues, 1),
+        RecordRows::sampleCells().join(QLatin1Char(',')),
         // Alike: the date without leading zeros and the weight without its
         // decimal are the stored values all the same.
         line(QStringLiteral("2024/5/1"), {{"KA1H", "120"}, {"TG", "60"}}, 41),
@@ -381,7 +325,7 @@ void TestCsvImport::oddFiles()
     if (bytes.isEmpty())
         bytes = log.exported();
     const CsvImportResult result = log.importBytes(bytes);
-    QCOMPARE(log.rows(), QStringList{SampleRow} + rows);
+    QCOMPARE(log.rows(), QStringList{RecordRows::sample} + rows);
     QCOMPARE(result.added, added);
     QCOMPARE(result.alike, alike);
     QCOMPARE(result.differing, 0);
@@ -488,7 +432,7 @@ void TestCsvImport::badLines()
         for (const QString &name : named)
             QVERIFY2(e.text().contains(name), qPrintable(e.text() + QStringLiteral(" / ") + name));
     }
-    QCOMPARE(log.rows(), QStringList({SampleRow, row(2, QStringLiteral("2024/05/02"))}));
+    QCOMPARE(log.rows(), QStringList({RecordRows::sample, row(2, QStringLiteral("2024/05/02"))}));
     const QByteArray after = readFile(QStringLiteral("SQDB.DB"));
     QCOMPARE(after.size(), before.size());
     QVERIFY(after == before);
@@ -557,7 +501,7 @@ void TestCsvImport::badFiles()
         QVERIFY2(e.text().contains(QStringLiteral("何も取り込んでいません")), qPrintable(e.text()));
     }
     QCOMPARE(readFile(QStringLiteral("SQDB.DB")), before);
-    QCOMPARE(log.rows(), QStringList{SampleRow});
+    QCOMPARE(log.rows(), QStringList{RecordRows::sample});
 }
 
 // The list is reloaded with the clause it showed, not with the one the

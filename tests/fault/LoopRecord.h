@@ -1,14 +1,16 @@
 #pragma once
+#include "store/RecordFields.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 // The day the save loop writes under a record number at one iteration: the
-// 22 column texts as SQLite gives them back with CAST(... AS TEXT), empty
-// for NULL. The first two morning pulses hold the iteration in two plausible
-// digits of base 281, so a stored row tells which save wrote it; every other
-// column follows from it, so a torn row shows. Each reading's high and low
-// are a pair a body can have.
+// column texts, in the record description's order, as SQLite gives them back
+// with CAST(... AS TEXT), empty for NULL. The first two morning pulses hold
+// the iteration in two plausible digits of base 281, so a stored row tells
+// which save wrote it; every other column follows from it, so a torn row
+// shows. Each reading's high and low are a pair a body can have.
 namespace LoopRecord {
 
 inline QStringList values(qint64 cnt, qint64 iteration)
@@ -18,16 +20,38 @@ inline QStringList values(qint64 cnt, qint64 iteration)
     constexpr qint64 Digits = 281;
     const QString pulses[] = {QString::number(Lowest + iteration % Digits),
                               QString::number(Lowest + iteration / Digits % Digits)};
-    QStringList row{QString::number(cnt), QDate(2000, 1, 1).addDays(cnt).toString(QStringLiteral("yyyy/MM/dd"))};
-    for (int reading = 0; reading < 4; ++reading) {
-        const qint64 high = 120 + (iteration * 7 + reading) % 150;
-        row << QString::number(high) << QString::number(high - 10 - (iteration * 3 + reading) % 90)
-            << (reading < 2 ? pulses[reading] : QString::number(Lowest + (iteration * 5 + reading) % 250));
+    QStringList row;
+    int mark = 0;
+    for (const RecordField &field : RecordFields::all()) {
+        const qint64 high = 120 + (iteration * 7 + field.reading) % 150;
+        switch (field.kind) {
+        case RecordField::Kind::RecordNumber:
+            row << QString::number(cnt);
+            break;
+        case RecordField::Kind::Date:
+            row << QDate(2000, 1, 1).addDays(cnt).toString(QStringLiteral("yyyy/MM/dd"));
+            break;
+        case RecordField::Kind::Reading:
+            if (field.measure == RecordField::Measure::Systolic)
+                row << QString::number(high);
+            else if (field.measure == RecordField::Measure::Diastolic)
+                row << QString::number(high - 10 - (iteration * 3 + field.reading) % 90);
+            else
+                row << (field.reading < 2 ? pulses[field.reading]
+                                          : QString::number(Lowest + (iteration * 5 + field.reading) % 250));
+            break;
+        case RecordField::Kind::Weight:
+            row << QString::number(30 + double(iteration % 700) / 10, 'f', 1);
+            break;
+        case RecordField::Kind::Symptom:
+        case RecordField::Kind::Medication:
+            row << QString::fromUtf16(marks[(iteration + mark++) % 3]);
+            break;
+        case RecordField::Kind::Memo:
+            row << QStringLiteral("it's, \"%1\" 😀").arg(iteration);
+            break;
+        }
     }
-    row << QString::number(30 + double(iteration % 700) / 10, 'f', 1);
-    for (int k = 0; k < 6; ++k)
-        row << QString::fromUtf16(marks[(iteration + k) % 3]);
-    row << QStringLiteral("it's, \"%1\" 😀").arg(iteration);
     return row;
 }
 

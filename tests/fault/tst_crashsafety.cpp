@@ -37,7 +37,7 @@ public:
     {
     }
 
-    // Every record as its 22 column texts; no table yet is no records.
+    // Every record as its column texts; no table yet is no records.
     void readRows(Rows &out) const
     {
         QSqlQuery q(db());

@@ -39,8 +39,8 @@ private slots:
 
 namespace {
 
-constexpr int Columns = 22;
-constexpr int FirstValueColumn = 2; // CNT, DT, then the page's twenty fields
+const int Columns = int(RecordRows::columns.size());
+constexpr int FirstValueColumn = 2; // CNT, DT, then the page's fields
 const QDate Today(2024, 5, 10);
 
 using Row = QList<QVariant>;
@@ -338,17 +338,10 @@ void TestRandomKeys::randomKeysLoseNothing()
     QStringList seedRows{RecordRows::sample};
     for (int day = 1; day <= 12; ++day) {
         // Every other day of the last weeks has a record, a third of them empty.
-        QStringList cells(Columns);
-        cells[0] = QString::number(day + 1);
-        cells[1] = QDate(2024, 5, 10).addDays(-2 * day).toString(QStringLiteral("yyyy/MM/dd"));
-        if (day % 3) {
-            cells[2] = QString::number(120 + day);
-            cells[3] = QStringLiteral("80");
-            cells[14] = QStringLiteral("60.5");
-            cells[18] = QStringLiteral("○");
-            cells[21] = QStringLiteral("メモ%1").arg(day);
-        }
-        seedRows << cells.join(QLatin1Char('|'));
+        const QString dt = QDate(2024, 5, 10).addDays(-2 * day).toString(QStringLiteral("yyyy/MM/dd"));
+        const QString values =
+            day % 3 ? QStringLiteral("KA1H=%1 KA1L=80 TG=60.5 FYA=○ MEM=メモ%2").arg(120 + day).arg(day) : QString();
+        seedRows << RecordRows::day(day + 1, dt, values);
     }
     h.seed(seedRows);
     h.start();

@@ -110,7 +110,9 @@ void TestMonitorBle::readsTheMonitor()
                             "  ありえない値: 0\n  現在より後の日時: 0\n  同じ測定の重複: 0\n"
                             "血圧計が測定できなかった記録 (飛ばしました): 1"));
     QCOMPARE(log.rows(),
-             (QStringList{RecordRows::sample, QStringLiteral("2|2026/12/09|138|88|70|135|85|68||||||||||||||")}));
+             (QStringList{RecordRows::sample,
+                          RecordRows::day(2, QStringLiteral("2026/12/09"),
+                                          QStringLiteral("KA1H=138 KA1L=88 KA1M=70 KA2H=135 KA2L=85 KA2M=68"))}));
 
     // Nothing under way: Escape closes.
     QTest::keyClick(&dialog, Qt::Key_Escape);

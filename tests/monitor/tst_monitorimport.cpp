@@ -47,10 +47,12 @@ void TestMonitorImport::fillsOnlyEmptySlots()
     QCOMPARE(log.rows(),
              (QStringList{
                  RecordRows::sample,
-                 "2|2026/12/09|140|90|70|135|85||128|82|66||||60.5|○||||||メモ",
-                 "3|2026/12/08|||||||150|95||139|90|61||||||||",
-                 "4|2026/12/07|120|80|60|||||||||||||||||",
-                 "5|2026/12/06|118|78|58|||||||||||||||||",
+                 RecordRows::day(
+                     2, "2026/12/09",
+                     "KA1H=140 KA1L=90 KA1M=70 KA2H=135 KA2L=85 KY1H=128 KY1L=82 KY1M=66 TG=60.5 SJ1=○ MEM=メモ"),
+                 RecordRows::day(3, "2026/12/08", "KY1H=150 KY1L=95 KY2H=139 KY2L=90 KY2M=61"),
+                 RecordRows::day(4, "2026/12/07", "KA1H=120 KA1L=80 KA1M=60"),
+                 RecordRows::day(5, "2026/12/06", "KA1H=118 KA1L=78 KA1M=58"),
              }));
     QCOMPARE(log.list.count(), 5);
     QCOMPARE(MonitorImport::summary(QStringLiteral("読込終了"), result),

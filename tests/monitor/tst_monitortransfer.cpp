@@ -103,8 +103,9 @@ void TestMonitorTransfer::burstIsStoredBySlot()
                             "血圧計が測定できなかった記録 (飛ばしました): 1\n"
                             "日時のない測定 (受け取った時刻で記録しました): 1"));
     QCOMPARE(run.log.rows(),
-             (QStringList{RecordRows::sample, "2|2026/12/09|138|88|70|135|85|68||||||||||||||",
-                          "3|2026/12/10|125|82|64|||||||||||||||||"}));
+             (QStringList{RecordRows::sample,
+                          RecordRows::day(2, "2026/12/09", "KA1H=138 KA1L=88 KA1M=70 KA2H=135 KA2L=85 KA2M=68"),
+                          RecordRows::day(3, "2026/12/10", "KA1H=125 KA1L=82 KA1M=64")}));
     QCOMPARE(run.transport.cancelled, 1);
     // Nothing more is taken after the end.
     run.transport.send({value("2026/12/08 06:15", 138, 88, 70)});
