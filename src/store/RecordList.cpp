@@ -4,6 +4,7 @@
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -60,9 +61,12 @@ RecordList::RecordList(QObject *parent)
 {
 }
 
-void RecordList::reload(const QSqlDatabase &db, const QString &sql)
+void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered)
 {
     beginResetModel();
+    m_dateOrdered = dateOrdered;
+    m_byNumber.clear();
+    m_byNumberMade = false;
     m_fields.clear();
     m_widths.clear();
     m_text.clear();
@@ -162,11 +166,8 @@ bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &
         }
     }
 
-    QList<int> listed;
-    for (int row = 0; row < count(); ++row) {
-        if (cell(row, numberColumn) == wanted)
-            listed.append(row);
-    }
+    const QList<int> listed = rowsOf(wanted);
+    m_byNumber.insert(wanted, fresh);
     // A saved day keeps its date and number, and so its place.
     bool samePlaces = listed.size() == fresh.size();
     for (qsizetype i = 0; samePlaces && i < fresh.size(); ++i)
@@ -228,6 +229,59 @@ int RecordList::placeOf(quint32 stored) const
     return low;
 }
 
+QList<int> RecordList::rowsOf(const QByteArray &number)
+{
+    const int numberColumn = fieldIndex(NumberField);
+    if (!m_byNumberMade) {
+        for (const quint32 stored : std::as_const(m_rows))
+            m_byNumber[storedCell(stored, numberColumn).toByteArray()].append(stored);
+        m_byNumberMade = true;
+    }
+    QList<int> rows;
+    for (const quint32 stored : m_byNumber.value(number))
+        rows.append(rowOf(stored));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Where a listed stored row stands: rows without a date are few and come
+// first; a dated row is found by halving to its date and number.
+int RecordList::rowOf(quint32 stored) const
+{
+    const int dateColumn = fieldIndex(DateField);
+    const int numberColumn = fieldIndex(NumberField);
+    const QByteArrayView date = storedCell(stored, dateColumn);
+    int row = 0;
+    if (isDateBytes(date)) {
+        row = placeOf(stored);
+        const qint64 number = storedCell(stored, numberColumn).toByteArray().toLongLong();
+        while (row > 0 && cell(row - 1, dateColumn) == date && compareNumber(cell(row - 1, numberColumn), number) == 0)
+            --row;
+    }
+    for (; row < count(); ++row) {
+        if (m_rows.at(row) == stored)
+            return row;
+    }
+    throw AppError(QStringLiteral("記録の一覧の行が見つかりません"));
+}
+
+// The first row of a date on a list in the date order, else -1.
+int RecordList::firstRowOfDate(QByteArrayView date) const
+{
+    const int dateColumn = fieldIndex(DateField);
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QByteArrayView listed = cell(middle, dateColumn);
+        if (!isDateBytes(listed) || listed.compare(date) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < count() && cell(low, dateColumn) == date ? low : -1;
+}
+
 QByteArrayView RecordList::storedCell(quint32 stored, int column) const
 {
     const qsizetype at = qsizetype(stored) * (fieldCount() + 1) + column;
@@ -264,6 +318,12 @@ bool RecordList::locate(const QString &field, const QString &value)
     if (column < 0)
         throw AppError(QStringLiteral("%1: フィールドが見つかりません").arg(field));
     const QByteArray wanted = value.toUtf8();
+    if (m_dateOrdered && field == DateField && isDateBytes(wanted)) {
+        const int row = firstRowOfDate(wanted);
+        if (row >= 0)
+            setCurrentRow(row);
+        return row >= 0;
+    }
     for (int row = 0; row < count(); ++row) {
         if (cell(row, column) == wanted) {
             setCurrentRow(row);

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -21,8 +22,10 @@ public:
     explicit RecordList(QObject *parent = nullptr);
 
     // Runs the select and fetches every row; the last row becomes current.
-    // A failure throws AppError and leaves the list empty.
-    void reload(const QSqlDatabase &db, const QString &sql);
+    // dateOrdered says the select lists the rows in the date order, which
+    // lets a date be found by halving. A failure throws AppError and leaves
+    // the list empty.
+    void reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered = false);
 
     // Brings the rows of one record number in line with the file without
     // reading the others again, on a list read in the date order (the
@@ -76,6 +79,10 @@ private:
     // where it cannot tell (no date, or another row with its date and
     // number).
     int placeOf(quint32 stored) const;
+    // The listed rows of a record number, in order.
+    QList<int> rowsOf(const QByteArray &number);
+    int rowOf(quint32 stored) const;
+    int firstRowOfDate(QByteArrayView date) const;
 
     QStringList m_fields;
     QList<int> m_widths;
@@ -88,4 +95,9 @@ private:
     // SQLite's count of other connections' commits when the list was read.
     qint64 m_dataVersion = -1;
     int m_current = -1;
+    bool m_dateOrdered = false;
+    // The stored rows of each record number, made at the first refresh
+    // after a reload and kept in step with each refresh after it.
+    QHash<QByteArray, QList<quint32>> m_byNumber;
+    bool m_byNumberMade = false;
 };

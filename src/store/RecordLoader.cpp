@@ -24,7 +24,7 @@ void RecordLoader::reload()
     // lose them.
     if (!m_store.sqw.values.isEmpty())
         throw AppError(QStringLiteral("記録の一覧の条件に値が結び付けられています: %1").arg(m_store.sqw.text));
-    m_list.reload(m_store.dm().csq(), m_store.sqw.text);
+    m_list.reload(m_store.dm().csq(), m_store.sqw.text, m_clause == Sql(Store::dateOrder()));
     QList<int> widths;
     for (const DictColumn &column : std::as_const(m_store.dm().qst))
         widths.append(column.displayWidth);

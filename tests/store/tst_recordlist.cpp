@@ -309,6 +309,17 @@ void TestRecordList::savesInPlaceShowWhatARereadShows()
             return;
         // The current row stays on its record, or is none once it is gone.
         QCOMPARE(list.text(QStringLiteral("CNT")), numbers.contains(current) ? current : QString());
+        // A day is found on the list as the page looks for it: its first row,
+        // or none.
+        const QString day = first.addDays(random.bounded(-3, Span + 3)).toString(QStringLiteral("yyyy/MM/dd"));
+        int firstRow = -1;
+        for (int row = 0; row < list.count() && firstRow < 0; ++row) {
+            if (list.text(row, QStringLiteral("DT")) == day)
+                firstRow = row;
+        }
+        QCOMPARE(list.locate(QStringLiteral("DT"), day), firstRow >= 0);
+        if (firstRow >= 0)
+            QCOMPARE(list.currentRow(), firstRow);
     }
     QCOMPARE(resets.count(), 0);
 }
