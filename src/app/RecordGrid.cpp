@@ -3,6 +3,8 @@
 #include "app/AltKeys.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 RecordGrid::RecordGrid(QWidget *parent)
     : QTableView(parent)
@@ -10,6 +12,28 @@ RecordGrid::RecordGrid(QWidget *parent)
     // Tab leaves the grid for the window's next control, as in every other
     // control; the arrow keys move within it.
     setTabKeyNavigation(false);
+    // Only the person's own scrolling asks: a reload that puts the view at
+    // the top does not. The check waits for the action to take effect.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            const QScrollBar *bar = verticalScrollBar();
+            if (bar->value() == bar->minimum() && bar->maximum() > bar->minimum())
+                emit olderWanted();
+        });
+    });
+}
+
+void RecordGrid::keepingPlace(const std::function<void()> &list)
+{
+    const int top = rowAt(0);
+    const int rows = model() ? model()->rowCount() : 0;
+    list();
+    const int added = model() ? model()->rowCount() - rows : 0;
+    if (added <= 0 || top < 0)
+        return;
+    // The view lays out the new rows first, so the scroll bar reaches them.
+    executeDelayedItemsLayout();
+    scrollTo(model()->index(top + added, qMax(0, columnAt(0))), QAbstractItemView::PositionAtTop);
 }
 
 void RecordGrid::keyPressEvent(QKeyEvent *event)
@@ -25,6 +49,11 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
     }
     emit keyDown(event->key(), event->modifiers());
     QTableView::keyPressEvent(event);
+    // The keys that move up end on the first row: the rows above it are
+    // looked for.
+    const bool upward = event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_Home;
+    if (upward && currentIndex().isValid() && currentIndex().row() == 0)
+        emit olderWanted();
 }
 
 void RecordGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

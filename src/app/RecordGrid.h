@@ -1,5 +1,6 @@
 #pragma once
 #include <QTableView>
+#include <functional>
 
 // A grid over the record list that reports each key press to the window's
 // handler before the table view acts on it. Typed characters are no search:
@@ -12,7 +13,14 @@ class RecordGrid : public QTableView
 public:
     explicit RecordGrid(QWidget *parent = nullptr);
 
+    // Runs what may list rows above the shown ones and keeps the rows in
+    // view where they were, so the older rows wait above them.
+    void keepingPlace(const std::function<void()> &list);
+
 signals:
+    // The rows above the first listed one are looked for: a key moved up
+    // to the first row, or the person scrolled to the top.
+    void olderWanted();
     void keyDown(int key, Qt::KeyboardModifiers mods);
     // A character was typed, which a grid does not take.
     void typedAway();

@@ -421,6 +421,8 @@ void TBPLGF::setUpGrid(RecordGrid *grid, const QStringList &titles, QWidget *esc
         if (!m_syncing && current.isValid())
             m_list->setCurrentRow(current.row());
     });
+    connect(grid, &RecordGrid::olderWanted, this,
+            [this, grid] { guard([this, grid] { grid->keepingPlace([this] { m_list->fetchOlder(); }); }); });
     connect(grid, &RecordGrid::typedAway, this, [this] { setHint(QString::fromUtf16(NoFieldHint)); });
     connect(grid, &RecordGrid::keyDown, this, [this, escapeTarget](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Escape)

@@ -541,12 +541,15 @@ std::optional<QString> EntryPage::previousValue(const QString &column)
     // A day without a record would be listed before the first later day.
     if (m_list.currentRow() < 0) {
         const int date = m_list.fieldIndex(DateColumn);
-        int row = m_list.count();
-        while (row > 0 && Store::isDateText(m_list.text(row - 1, date)) && m_list.text(row - 1, date) > m_shownDate)
-            --row;
-        if (row == 0)
-            return std::nullopt;
-        return m_list.text(row - 1, column);
+        for (;;) {
+            int row = m_list.count();
+            while (row > 0 && Store::isDateText(m_list.text(row - 1, date)) && m_list.text(row - 1, date) > m_shownDate)
+                --row;
+            if (row > 0)
+                return m_list.text(row - 1, column);
+            if (!m_list.fetchOlder())
+                return std::nullopt;
+        }
     }
     if (!m_list.prior())
         return std::nullopt;

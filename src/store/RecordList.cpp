@@ -3,9 +3,11 @@
 #include "core/AppError.h"
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
+#include "store/Store.h"
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -61,14 +63,11 @@ RecordList::RecordList(QObject *parent)
 {
 }
 
-void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered)
+void RecordList::resetWith(const std::function<void()> &read)
 {
     beginResetModel();
-    m_dateOrdered = dateOrdered;
     m_byNumber.clear();
     m_byNumberMade = false;
-    m_fields.clear();
-    m_widths.clear();
     m_text.clear();
     m_offsets.clear();
     m_rows.clear();
@@ -76,7 +75,7 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrd
     m_dataVersion = -1;
     QString error;
     try {
-        fetch(db, sql);
+        read();
     } catch (const AppError &e) {
         error = e.text();
         m_fields.clear();
@@ -84,36 +83,156 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrd
         m_text.clear();
         m_offsets.clear();
         m_rows.clear();
+        m_current = -1;
+        m_complete = true;
     }
     m_text.squeeze();
     m_offsets.squeeze();
     m_rows.squeeze();
-    m_current = count() - 1;
     endResetModel();
     emit currentRowChanged(m_current);
     if (!error.isEmpty())
         throw AppError(error);
 }
 
-void RecordList::fetch(const QSqlDatabase &db, const QString &sql)
+void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered)
 {
-    // Read before the rows: a commit in between makes the next refresh a
-    // reload, never a list that misses it.
-    m_dataVersion = dataVersion(db);
+    resetWith([&] {
+        m_dateOrdered = dateOrdered;
+        m_complete = true;
+        m_select.clear();
+        m_fields.clear();
+        // Read before the rows: a commit in between makes the next refresh
+        // a reload, never a list that misses it.
+        m_dataVersion = dataVersion(db);
+        m_rows = readRows(db, Sql(sql));
+        m_current = count() - 1;
+    });
+}
+
+void RecordList::reloadRecent(const QSqlDatabase &db, const QString &select)
+{
+    resetWith([&] {
+        m_db = db;
+        m_select = select;
+        m_dateOrdered = true;
+        m_complete = false;
+        m_fields.clear();
+        m_dataVersion = dataVersion(db);
+        m_rows = readRows(db, selectOf(Store::recentDays(QString(), m_blockRows)));
+        if (m_rows.size() < m_blockRows) {
+            m_rows = readRows(db, selectOf(Store::undatedRecords())) + m_rows;
+            m_complete = true;
+        }
+        m_current = count() - 1;
+    });
+}
+
+QList<quint32> RecordList::readRows(const QSqlDatabase &db, const Sql &sql)
+{
     RowReader rows(db, sql);
     const int fields = rows.columnCount();
+    QStringList names;
     for (int i = 0; i < fields; ++i)
-        m_fields.append(rows.columnName(i));
-    m_widths = QList<int>(fields, 0);
-    quint32 stored = 0;
+        names.append(rows.columnName(i));
+    if (m_fields.isEmpty()) {
+        m_fields = names;
+        m_widths = QList<int>(fields, 0);
+    } else if (names != m_fields) {
+        throw AppError(QStringLiteral("記録の表の列が読み込んだ時と変わっています。"));
+    }
+    QList<quint32> stored;
+    quint32 next = quint32(m_offsets.size() / (fields + 1));
     while (rows.next()) {
         m_offsets.append(quint32(m_text.size()));
         for (int i = 0; i < fields; ++i) {
             rows.appendText(i, m_text);
             m_offsets.append(quint32(m_text.size()));
         }
-        m_rows.append(stored++);
+        stored.append(next++);
     }
+    return stored;
+}
+
+bool RecordList::fetchOlder()
+{
+    return readOlder([this](const QString &before) { return Store::recentDays(before, m_blockRows); }, m_blockRows);
+}
+
+bool RecordList::readOlder(const std::function<Sql(const QString &before)> &dated, qsizetype fewest)
+{
+    if (m_complete)
+        return false;
+    if (dataVersion(m_db) != m_dataVersion)
+        rereadListedDays();
+    const qsizetype textSize = m_text.size();
+    const qsizetype offsetsSize = m_offsets.size();
+    QList<quint32> older;
+    bool every = false;
+    try {
+        older = readRows(m_db, selectOf(dated(firstListedDate())));
+        every = older.size() < fewest;
+        if (every)
+            older = readRows(m_db, selectOf(Store::undatedRecords())) + older;
+    } catch (const AppError &) {
+        m_text.truncate(textSize);
+        m_offsets.resize(offsetsSize);
+        throw;
+    }
+    m_complete = every;
+    if (older.isEmpty())
+        return false;
+    beginInsertRows(QModelIndex(), 0, int(older.size()) - 1);
+    m_rows = older + m_rows;
+    if (m_current >= 0)
+        m_current += int(older.size());
+    if (m_byNumberMade) {
+        const int numberColumn = fieldIndex(NumberField);
+        for (const quint32 stored : std::as_const(older))
+            m_byNumber[storedCell(stored, numberColumn).toByteArray()].append(stored);
+    }
+    endInsertRows();
+    return true;
+}
+
+// After another connection's commit the listed days are read again as the
+// file has them, so older rows join a list that matches the file.
+void RecordList::rereadListedDays()
+{
+    const QString from = firstListedDate();
+    const QByteArray date = m_current >= 0 ? cell(m_current, fieldIndex(DateField)).toByteArray() : QByteArray();
+    const QByteArray number = m_current >= 0 ? cell(m_current, fieldIndex(NumberField)).toByteArray() : QByteArray();
+    resetWith([&] {
+        m_dataVersion = dataVersion(m_db);
+        m_rows = readRows(
+            m_db,
+            selectOf(from.isEmpty() ? Store::recentDays(QString(), m_blockRows) : Store::daysBetween(from, QString())));
+        m_current = date.isEmpty() ? -1 : rowOfRecord(date, number);
+    });
+}
+
+// While older rows are unlisted the list holds dated rows only.
+QString RecordList::firstListedDate() const
+{
+    return count() > 0 ? text(0, fieldIndex(DateField)) : QString();
+}
+
+int RecordList::rowOfRecord(QByteArrayView date, QByteArrayView number) const
+{
+    const int dateColumn = fieldIndex(DateField);
+    const int numberColumn = fieldIndex(NumberField);
+    if (m_dateOrdered && isDateBytes(date)) {
+        for (int row = firstRowOfDate(date); row >= 0 && row < count() && cell(row, dateColumn) == date; ++row) {
+            if (cell(row, numberColumn) == number)
+                return row;
+        }
+        return -1;
+    }
+    for (int row = 0; row < count(); ++row) {
+        if (cell(row, dateColumn) == date && cell(row, numberColumn) == number)
+            return row;
+    }
+    return -1;
 }
 
 bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &number)
@@ -156,11 +275,14 @@ bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &
         undo();
         throw;
     }
-    // Rows that share a date and the number have no order of their own.
+    // Rows that share a date and the number have no order of their own, and
+    // a row before the listed days has no place among them.
+    const QByteArray firstDate = firstListedDate().toUtf8();
     for (qsizetype i = 0; i < fresh.size(); ++i) {
         const QByteArrayView date = storedCell(fresh.at(i), dateColumn);
         if (storedCell(fresh.at(i), numberColumn) != wanted || !isDateBytes(date)
-            || (i > 0 && storedCell(fresh.at(i - 1), dateColumn) == date)) {
+            || (i > 0 && storedCell(fresh.at(i - 1), dateColumn) == date)
+            || (!m_complete && (firstDate.isEmpty() || date.compare(firstDate) < 0))) {
             undo();
             return false;
         }
@@ -248,16 +370,7 @@ QList<int> RecordList::rowsOf(const QByteArray &number)
 // first; a dated row is found by halving to its date and number.
 int RecordList::rowOf(quint32 stored) const
 {
-    const int dateColumn = fieldIndex(DateField);
-    const int numberColumn = fieldIndex(NumberField);
-    const QByteArrayView date = storedCell(stored, dateColumn);
-    int row = 0;
-    if (isDateBytes(date)) {
-        row = placeOf(stored);
-        const qint64 number = storedCell(stored, numberColumn).toByteArray().toLongLong();
-        while (row > 0 && cell(row - 1, dateColumn) == date && compareNumber(cell(row - 1, numberColumn), number) == 0)
-            --row;
-    }
+    int row = isDateBytes(storedCell(stored, fieldIndex(DateField))) ? placeOf(stored) : 0;
     for (; row < count(); ++row) {
         if (m_rows.at(row) == stored)
             return row;
@@ -319,22 +432,31 @@ bool RecordList::locate(const QString &field, const QString &value)
         throw AppError(QStringLiteral("%1: フィールドが見つかりません").arg(field));
     const QByteArray wanted = value.toUtf8();
     if (m_dateOrdered && field == DateField && isDateBytes(wanted)) {
+        if (!m_complete && (count() == 0 || wanted < firstListedDate().toUtf8()))
+            readOlder([&value](const QString &before) { return Store::daysBetween(value, before); }, 0);
         const int row = firstRowOfDate(wanted);
         if (row >= 0)
             setCurrentRow(row);
         return row >= 0;
     }
-    for (int row = 0; row < count(); ++row) {
-        if (cell(row, column) == wanted) {
-            setCurrentRow(row);
-            return true;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < count(); ++row) {
+            if (cell(row, column) == wanted) {
+                setCurrentRow(row);
+                return true;
+            }
         }
+        if (!readOlder([](const QString &before) { return Store::daysBetween(QString(), before); },
+                       std::numeric_limits<qsizetype>::max()))
+            break;
     }
     return false;
 }
 
 bool RecordList::prior()
 {
+    if (m_current == 0)
+        fetchOlder();
     if (m_current <= 0)
         return false;
     setCurrentRow(m_current - 1);

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The record list: the rows of the last select, all in memory as text, with
 // one current row that both grids and the entry page follow. The rows are
@@ -26,6 +27,27 @@ public:
     // lets a date be found by halving. A failure throws AppError and leaves
     // the list empty.
     void reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered = false);
+    // Lists the record table in the date order as far as it is looked at:
+    // the newest days, whole, at least blockRows() rows of them, and older
+    // days when they are asked for (fetchOlder), when a day before them is
+    // looked for (locate) or when the cursor moves up past the first listed
+    // row (prior). So a long log starts as fast as a short one. select is
+    // the select of the table's columns without a clause. The last row
+    // becomes current. A failure throws AppError and leaves the list empty.
+    void reloadRecent(const QSqlDatabase &db, const QString &select);
+    // Lists the block of days before the first listed one, and after the
+    // first day the records without a date, above the listed rows. False
+    // when every row is listed. When another connection wrote to the file
+    // since the list was read, the listed days are read again first, the
+    // current row staying on its record. A failed read throws AppError; the
+    // list is as it was, or empty when the listed days were being read
+    // again.
+    bool fetchOlder();
+    // Whether rows of the file may be unlisted yet: until a read finds no
+    // older day, it cannot tell.
+    bool hasOlder() const { return !m_complete; }
+    int blockRows() const { return m_blockRows; }
+    void setBlockRows(int rows) { m_blockRows = qMax(1, rows); }
 
     // Brings the rows of one record number in line with the file without
     // reading the others again, on a list read in the date order (the
@@ -47,9 +69,11 @@ public:
 
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
-    // The first row whose field equals the value exactly becomes current.
+    // The first row whose field equals the value exactly becomes current;
+    // the older days are listed as far as needed to find it.
     bool locate(const QString &field, const QString &value);
-    // One row back; false, and nothing moves, at the first row.
+    // One row back, listing the older days at the first listed row; false,
+    // and nothing moves, at the first row of the file.
     bool prior();
     bool next();
 
@@ -72,7 +96,18 @@ signals:
     void displayWidthsChanged();
 
 private:
-    void fetch(const QSqlDatabase &db, const QString &sql);
+    void resetWith(const std::function<void()> &read);
+    // Reads a select's rows to the end of the buffers and returns their
+    // stored rows; the fields are those of the first read.
+    QList<quint32> readRows(const QSqlDatabase &db, const Sql &sql);
+    Sql selectOf(const Sql &clause) const { return Sql(m_select + clause.text, clause.values); }
+    // Lists the dated rows the clause gives for the first listed date
+    // (empty for none) above the listed rows; when fewer than fewest came,
+    // the records without a date too, and then every row is listed.
+    bool readOlder(const std::function<Sql(const QString &before)> &dated, qsizetype fewest);
+    void rereadListedDays();
+    QString firstListedDate() const;
+    int rowOfRecord(QByteArrayView date, QByteArrayView number) const;
     QByteArrayView cell(int row, int column) const;
     QByteArrayView storedCell(quint32 stored, int column) const;
     // Where the date order puts a stored row among the listed ones; -1
@@ -96,6 +131,12 @@ private:
     qint64 m_dataVersion = -1;
     int m_current = -1;
     bool m_dateOrdered = false;
+    // Read by reloadRecent: where the older rows come from, and whether
+    // every row is listed.
+    QSqlDatabase m_db;
+    QString m_select;
+    bool m_complete = true;
+    int m_blockRows = 500;
     // The stored rows of each record number, made at the first refresh
     // after a reload and kept in step with each refresh after it.
     QHash<QByteArray, QList<quint32>> m_byNumber;

@@ -19,12 +19,20 @@ void RecordLoader::reload()
     BusyScope busy(m_store.notifier());
     m_store.stnm = Store::RecordTable;
     m_clause = m_store.swh;
+    // In the date order the list reads the days as they are looked at.
+    const bool dateOrdered = m_clause == Sql(Store::dateOrder());
+    if (dateOrdered)
+        m_store.swh.clear();
     m_store.ucSql(1);
+    m_store.swh = m_clause;
     // The list runs a statement's text only: a clause with values would
     // lose them.
     if (!m_store.sqw.values.isEmpty())
         throw AppError(QStringLiteral("記録の一覧の条件に値が結び付けられています: %1").arg(m_store.sqw.text));
-    m_list.reload(m_store.dm().csq(), m_store.sqw.text, m_clause == Sql(Store::dateOrder()));
+    if (dateOrdered)
+        m_list.reloadRecent(m_store.dm().csq(), m_store.sqw.text);
+    else
+        m_list.reload(m_store.dm().csq(), m_store.sqw.text);
     QList<int> widths;
     for (const DictColumn &column : std::as_const(m_store.dm().qst))
         widths.append(column.displayWidth);

@@ -19,8 +19,9 @@ public:
 
     RecordLoader(Store &store, RecordList &list);
 
-    // Selects, fetches every row and lays out the column widths from the
-    // dictionary, then runs the listeners in the order they were added.
+    // Selects the rows (in the date order the newest days, the older ones
+    // as they are looked at; under another clause every row), lays out the
+    // column widths from the dictionary, then runs the listeners in the order they were added.
     // A failure throws AppError.
     void reload();
     // After one record number was written or deleted: the list takes that

@@ -71,6 +71,17 @@ public:
     // The clause of every record in date order, as the lists, the grids and
     // the export show the days: the sample record first.
     static QString dateOrder();
+    // The dated records of the newest days before a date (of every day when
+    // the date is empty), whole days, at least the given number of rows
+    // where there are so many, in the date order. The date index finds them
+    // without reading the older days.
+    static Sql recentDays(const QString &before, int rows);
+    // The dated records from a date (every day when empty) up to before
+    // another (to the last day when empty), in the date order.
+    static Sql daysBetween(const QString &from, const QString &before);
+    // The records without a date in the date text form, in the date order:
+    // those the date order lists before every day.
+    static QString undatedRecords();
     // The clause of the record under a record number, bound as a text:
     // the page shows whatever the file holds, which the update's own check
     // then refuses.

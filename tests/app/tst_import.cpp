@@ -280,7 +280,12 @@ void TestImport::tenYearsRoundTrip()
     QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, 60000);
     QVERIFY2(h.modals().texts().at(0).contains(QStringLiteral("追加した日: %1").arg(Days)),
              qPrintable(h.modals().texts().at(0)));
-    QCOMPARE(h.window().recordList().count(), Days + 1);
+    // The grids list the newest days first and the older ones as they are
+    // looked at; every imported day is there.
+    RecordList &list = h.window().recordList();
+    while (list.fetchOlder()) {
+    }
+    QCOMPARE(list.count(), Days + 1);
 
     h.focus("p01b01B");
     QTest::keyClick(&h.window(), Qt::Key_A, Qt::AltModifier);

@@ -40,6 +40,7 @@ private slots:
     void gridTitles();
     void yellowRowFollowsTheCurrentRecord();
     void emptyListHasNoCurrentRow();
+    void aLongLogReachesItsOlderDays();
     void keysOnButtons_data();
     void keysOnButtons();
     void hintLineLeavesTheCloseButtonRoom_data();
@@ -644,6 +645,64 @@ void TestWindow::messageBoxesUseTheWindowFont()
     QCOMPARE(shown.pixelSize(), 23);
     QCOMPARE(QFontInfo(shown).family(), QFontInfo(h.window().font()).family());
     QCOMPARE(h.storedRows(), threeDays());
+}
+
+// A log longer than the list's first read: a day without a record before
+// the listed days starts its first reading from the day before it, an old
+// day typed shows what it stores, and the grid's first row lists the older
+// days above the rows in view.
+void TestWindow::aLongLogReachesItsOlderDays()
+{
+    const QDate today(2024, 5, 10);
+    const QDate gap = today.addDays(-1200);
+    auto dateText = [](const QDate &day) { return day.toString(QStringLiteral("yyyy/MM/dd")); };
+    auto systolic = [&](const QDate &day) { return 100 + int(day.daysTo(today)) % 50; };
+    QStringList rows{RecordRows::sample};
+    for (int back = 1; back <= 1500; ++back) {
+        const QDate day = today.addDays(-back);
+        if (day != gap)
+            rows << WindowHarness::row(back + 1, dateText(day), QStringLiteral("KA1H=%1").arg(systolic(day)));
+    }
+    WindowHarness h(today);
+    h.seed(rows);
+    h.start();
+    RecordList &list = h.window().recordList();
+    QVERIFY(list.hasOlder());
+    QVERIFY(list.count() < 1000);
+    QCOMPARE(list.text(QStringLiteral("DT")), dateText(today));
+
+    h.type("p01dtE", dateText(gap));
+    h.key("p01dtE", Qt::Key_Return);
+    QCOMPARE(h.focusedName(), QStringLiteral("p201ka1hE"));
+    h.keyToFocused(Qt::Key_Up);
+    QCOMPARE(h.text("p201ka1hE"), QString::number(systolic(gap.addDays(-1)) + 1));
+    h.keyToFocused(Qt::Key_Escape);
+
+    const QDate old = today.addDays(-1400);
+    h.type("p01dtE", dateText(old));
+    h.key("p01dtE", Qt::Key_Return);
+    QCOMPARE(h.text("p201ka1hE"), QString::number(systolic(old)));
+
+    h.type("p01dtE", dateText(today));
+    h.key("p01dtE", Qt::Key_Return);
+    const int listed = list.count();
+    QVERIFY(list.hasOlder());
+    auto *grid = qobject_cast<QTableView *>(h.widget("dgpa"));
+    h.focus("dgpa");
+    h.keyToFocused(Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(list.count() > listed);
+    const int added = list.count() - listed;
+    QCOMPARE(grid->currentIndex().row(), added);
+    QCOMPARE(list.currentRow(), added);
+    QCOMPARE(grid->rowAt(0), added);
+    QCOMPARE(list.text(QStringLiteral("DT")), list.text(added, QStringLiteral("DT")));
+
+    // Scrolled to the top by the person, not by the keys.
+    grid->scrollToBottom();
+    const int before = list.count();
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    QTRY_VERIFY(list.count() > before);
+    QCOMPARE(grid->rowAt(0), list.count() - before);
 }
 
 QTEST_MAIN(TestWindow)

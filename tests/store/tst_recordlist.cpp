@@ -29,6 +29,8 @@ private slots:
     void savesInPlaceShowWhatARereadShows();
     void refreshOfOneNumber_data();
     void refreshOfOneNumber();
+    void olderDaysListedAsLookedAt();
+    void olderDaysAfterAnotherWrite();
 
 private:
     void addDays(int count);
@@ -36,7 +38,9 @@ private:
     // new number, else an update of the number's record.
     void writeDay(const QString &number, const QString &date, bool insert, int reading, const QString &memo);
     void deleteNumber(const QString &number);
-    // Every cell of the list against a list read again in the date order.
+    // Every cell of the list against a list read again in the date order:
+    // the same rows, or while older days may be unlisted, the newest whole
+    // days.
     void compareWithReread(const RecordList &list);
 
     TempWorkDir *m_dir = nullptr;
@@ -230,18 +234,28 @@ void TestRecordList::compareWithReread(const RecordList &list)
     m_store->swh = Store::dateOrder();
     m_store->ucSql(1);
     reread.reload(m_dm->csq(), m_store->sqw.text);
-    QCOMPARE(list.rowCount(), reread.count());
-    for (int row = 0; row < reread.count(); ++row) {
+    const int unlisted = reread.count() - list.rowCount();
+    if (list.hasOlder()) {
+        QVERIFY(unlisted >= 0);
+        if (list.rowCount() > 0)
+            QVERIFY(reread.text(unlisted - 1, QStringLiteral("DT")) != list.text(0, QStringLiteral("DT")));
+    } else {
+        QCOMPARE(unlisted, 0);
+    }
+    for (int row = 0; row < list.rowCount(); ++row) {
         for (int column = 0; column < reread.fieldCount(); ++column)
-            QCOMPARE(list.data(list.index(row, column)).toString(), reread.text(row, column));
+            QCOMPARE(list.data(list.index(row, column)).toString(), reread.text(unlisted + row, column));
     }
 }
 
 void TestRecordList::savesInPlaceShowWhatARereadShows_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 7u, 2024u, 90210u})
-        QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<int>("blockRows"); // 0: the list's own
+    for (const quint32 seed : {1u, 7u, 2024u, 90210u}) {
+        QTest::addRow("seed %u", seed) << seed << 0;
+        QTest::addRow("seed %u, older days unlisted", seed) << seed << 4;
+    }
 }
 
 // Saves, new days after, before and between the stored ones, a day stored
@@ -251,6 +265,7 @@ void TestRecordList::savesInPlaceShowWhatARereadShows_data()
 void TestRecordList::savesInPlaceShowWhatARereadShows()
 {
     QFETCH(quint32, seed);
+    QFETCH(int, blockRows);
     QRandomGenerator random(seed);
     const QDate first(2024, 1, 1);
     constexpr int Span = 40;
@@ -267,6 +282,8 @@ void TestRecordList::savesInPlaceShowWhatARereadShows()
 
     RecordList list;
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (blockRows > 0)
+        list.setBlockRows(blockRows);
     RecordLoader loader(*m_store, list);
     m_store->swh = Store::dateOrder();
     loader.reload();
@@ -303,25 +320,27 @@ void TestRecordList::savesInPlaceShowWhatARereadShows()
             deleteNumber(number);
             break;
         }
+        const qsizetype resetsBefore = resets.count();
         loader.refresh(number);
         compareWithReread(list);
         if (QTest::currentTestFailed())
             return;
-        // The current row stays on its record, or is none once it is gone.
-        QCOMPARE(list.text(QStringLiteral("CNT")), numbers.contains(current) ? current : QString());
-        // A day is found on the list as the page looks for it: its first row,
-        // or none.
+        // The current row stays on its record, or is none once it is gone;
+        // a day saved before the listed days lists them again.
+        if (resets.count() == resetsBefore)
+            QCOMPARE(list.text(QStringLiteral("CNT")), numbers.contains(current) ? current : QString());
+        // A day is found as the page looks for it: its first row, or none.
         const QString day = first.addDays(random.bounded(-3, Span + 3)).toString(QStringLiteral("yyyy/MM/dd"));
-        int firstRow = -1;
-        for (int row = 0; row < list.count() && firstRow < 0; ++row) {
-            if (list.text(row, QStringLiteral("DT")) == day)
-                firstRow = row;
+        const bool stored = std::find(dateOf.cbegin(), dateOf.cend(), day) != dateOf.cend();
+        QCOMPARE(list.locate(QStringLiteral("DT"), day), stored);
+        if (stored) {
+            QCOMPARE(list.text(QStringLiteral("DT")), day);
+            QVERIFY(list.currentRow() == 0 || list.text(list.currentRow() - 1, QStringLiteral("DT")) != day);
         }
-        QCOMPARE(list.locate(QStringLiteral("DT"), day), firstRow >= 0);
-        if (firstRow >= 0)
-            QCOMPARE(list.currentRow(), firstRow);
+        compareWithReread(list);
     }
-    QCOMPARE(resets.count(), 0);
+    if (blockRows == 0)
+        QCOMPARE(resets.count(), 0);
 }
 
 void TestRecordList::refreshOfOneNumber_data()
@@ -388,6 +407,91 @@ void TestRecordList::refreshOfOneNumber()
     QCOMPARE(resets.count(), inPlace ? 0 : 1);
     QCOMPARE(loader.clause(), Store::dateOrder());
     compareWithReread(list);
+}
+
+// A long log lists its newest days, whole, and the older ones as they are
+// looked at: the block before the first row, a day before them, a record
+// found by its number; in the end what a whole read lists.
+void TestRecordList::olderDaysListedAsLookedAt()
+{
+    addDays(30); // 2020/01/01 to 2020/01/30, numbers 2 to 31, and the sample record
+    QSqlQuery q(m_dm->csq());
+    QVERIFY(q.exec(QStringLiteral("insert into IBPLG (CNT, DT) values (40, '2020/01/26')")));
+    RecordList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setBlockRows(5);
+    RecordLoader loader(*m_store, list);
+    m_store->swh = Store::dateOrder();
+    loader.reload();
+    // Five rows end inside 2020/01/26, whose two records are both listed.
+    QCOMPARE(list.count(), 6);
+    QVERIFY(list.hasOlder());
+    QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("2020/01/30"));
+    compareWithReread(list);
+
+    list.setCurrentRow(0);
+    QVERIFY(list.prior());
+    QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("2020/01/25"));
+    compareWithReread(list);
+
+    QVERIFY(list.locate(QStringLiteral("DT"), QStringLiteral("2020/01/10")));
+    QCOMPARE(list.currentRow(), 0);
+    compareWithReread(list);
+    QVERIFY(!list.locate(QStringLiteral("DT"), QStringLiteral("2019/12/31")));
+    QVERIFY(list.hasOlder());
+
+    // The sample record carries no date: it is listed first, after every day.
+    QVERIFY(list.locate(QStringLiteral("CNT"), QStringLiteral("1")));
+    QCOMPARE(list.currentRow(), 0);
+    QVERIFY(!list.hasOlder());
+    QVERIFY(!list.fetchOlder());
+    compareWithReread(list);
+
+    RecordList blocks;
+    blocks.setBlockRows(7);
+    m_store->swh.clear();
+    m_store->ucSql(1);
+    blocks.reloadRecent(m_dm->csq(), m_store->sqw.text);
+    int reads = 0;
+    while (blocks.fetchOlder())
+        ++reads;
+    QCOMPARE(reads, 4);
+    compareWithReread(blocks);
+}
+
+// Another program's commit between two reads: the listed days are read
+// again before the older ones join them, and the cursor keeps its record.
+// A read that fails throws and leaves the list as it was.
+void TestRecordList::olderDaysAfterAnotherWrite()
+{
+    addDays(30);
+    RecordList list;
+    list.setBlockRows(5);
+    RecordLoader loader(*m_store, list);
+    m_store->swh = Store::dateOrder();
+    loader.reload();
+    QVERIFY(list.locate(QStringLiteral("DT"), QStringLiteral("2020/01/28")));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_dm->csq().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery changing(other);
+        QVERIFY(changing.exec(QStringLiteral("delete from IBPLG where DT = '2020/01/30'")));
+        QVERIFY(changing.exec(QStringLiteral("insert into IBPLG (CNT, DT) values (50, '2020/01/27')")));
+        QVERIFY(changing.exec(QStringLiteral("update IBPLG set DT = '2020/01/29' where DT = '2020/01/24'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(list.fetchOlder());
+    compareWithReread(list);
+    QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("2020/01/28"));
+
+    const int listed = list.count();
+    QSqlQuery q(m_dm->csq());
+    QVERIFY(q.exec(QStringLiteral("alter table IBPLG rename to GONE")));
+    QVERIFY_THROWS_EXCEPTION(AppError, list.fetchOlder());
+    QCOMPARE(list.count(), listed);
+    QVERIFY(list.hasOlder());
+    QCOMPARE(list.text(QStringLiteral("DT")), QStringLiteral("2020/01/28"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordList)
