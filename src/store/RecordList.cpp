@@ -113,7 +113,7 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrd
 void RecordList::reloadRecent(const QSqlDatabase &db, const QString &select)
 {
     resetWith([&] {
-        m_db = db;
+        m_connection = db.connectionName();
         m_select = select;
         m_dateOrdered = true;
         m_complete = false;
@@ -163,17 +163,17 @@ bool RecordList::readOlder(const std::function<Sql(const QString &before)> &date
 {
     if (m_complete)
         return false;
-    if (dataVersion(m_db) != m_dataVersion)
+    if (dataVersion(connection()) != m_dataVersion)
         rereadListedDays();
     const qsizetype textSize = m_text.size();
     const qsizetype offsetsSize = m_offsets.size();
     QList<quint32> older;
     bool every = false;
     try {
-        older = readRows(m_db, selectOf(dated(firstListedDate())));
+        older = readRows(connection(), selectOf(dated(firstListedDate())));
         every = older.size() < fewest;
         if (every)
-            older = readRows(m_db, selectOf(Store::undatedRecords())) + older;
+            older = readRows(connection(), selectOf(Store::undatedRecords())) + older;
     } catch (const AppError &) {
         m_text.truncate(textSize);
         m_offsets.resize(offsetsSize);
@@ -203,9 +203,9 @@ void RecordList::rereadListedDays()
     const QByteArray date = m_current >= 0 ? cell(m_current, fieldIndex(DateField)).toByteArray() : QByteArray();
     const QByteArray number = m_current >= 0 ? cell(m_current, fieldIndex(NumberField)).toByteArray() : QByteArray();
     resetWith([&] {
-        m_dataVersion = dataVersion(m_db);
+        m_dataVersion = dataVersion(connection());
         m_rows = readRows(
-            m_db,
+            connection(),
             selectOf(from.isEmpty() ? Store::recentDays(QString(), m_blockRows) : Store::daysBetween(from, QString())));
         m_current = date.isEmpty() ? -1 : rowOfRecord(date, number);
     });

@@ -106,6 +106,7 @@ private:
     // the records without a date too, and then every row is listed.
     bool readOlder(const std::function<Sql(const QString &before)> &dated, qsizetype fewest);
     void rereadListedDays();
+    QSqlDatabase connection() const { return QSqlDatabase::database(m_connection, false); }
     QString firstListedDate() const;
     int rowOfRecord(QByteArrayView date, QByteArrayView number) const;
     QByteArrayView cell(int row, int column) const;
@@ -133,7 +134,9 @@ private:
     bool m_dateOrdered = false;
     // Read by reloadRecent: where the older rows come from, and whether
     // every row is listed.
-    QSqlDatabase m_db;
+    // The connection by name: a handle kept here would keep it open after
+    // the log's own close.
+    QString m_connection;
     QString m_select;
     bool m_complete = true;
     int m_blockRows = 500;
