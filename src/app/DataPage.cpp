@@ -1,10 +1,10 @@
 #include "app/DataPage.h"
 
 #include "app/CsvImportAction.h"
+#include "app/MonitorModule.h"
 #include "export/CsvExport.h"
 #include "export/CsvImport.h"
 #include "monitor/MonitorImport.h"
-#include "monitor/ble/MonitorDialog.h"
 #include "page/PageControls.h"
 #include "page/PageHost.h"
 
@@ -42,7 +42,5 @@ DataPage::~DataPage() = default;
 
 void DataPage::readMonitor()
 {
-    MonitorDialog dialog(*m_monitorImport, m_window);
-    dialog.search();
-    dialog.exec();
+    MonitorModule::readMonitor(*m_monitorImport, m_window);
 }

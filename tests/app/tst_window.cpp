@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ private slots:
     void yellowRowFollowsTheCurrentRecord();
     void emptyListHasNoCurrentRow();
     void aLongLogReachesItsOlderDays();
+    void monitorDialogComesFromItsModule();
     void keysOnButtons_data();
     void keysOnButtons();
     void hintLineLeavesTheCloseButtonRoom_data();
@@ -703,6 +705,20 @@ void TestWindow::aLongLogReachesItsOlderDays()
     grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     QTRY_VERIFY(list.count() > before);
     QCOMPARE(grid->rowAt(0), list.count() - before);
+}
+
+// 機器から読込 loads its dialog from the module beside the program, which
+// the start did not load.
+void TestWindow::monitorDialogComesFromItsModule()
+{
+    WindowHarness h;
+    h.seed(threeDays());
+    h.start();
+    QVERIFY(!QLibrary(QCoreApplication::applicationDirPath() + QStringLiteral("/bplg-monitor.so")).isLoaded());
+    showPage(h, 1);
+    QTest::keyClick(&h.window(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(h.modals().count(), 1, Waits::Deadline);
+    QCOMPARE(h.modals().texts().at(0), QStringLiteral("MonitorDialog"));
 }
 
 QTEST_MAIN(TestWindow)
