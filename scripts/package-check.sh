@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a Debian reviewer would: one
-# command on the PATH and the program with its monitor module in libexec, the manual pages (English
-# in man1, Japanese in ja/man1, each with its files and see-also), the
+# command on the PATH and the program with its monitor module in libexec,
+# the manual pages (English in man1, Japanese in ja/man1, each with its
+# files and see-also), the
 # copyright file and the changelog, each dependency named once, file dates
 # that make a second build byte for byte the same, and lintian --pedantic
 # with no error and no warning. What lintian still
