@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a Debian reviewer would: one
-# command on the PATH and the program with its monitor module in libexec,
+# command on the PATH and the program with its two modules in libexec,
 # the manual pages (English in man1, Japanese in ja/man1, each with its
 # files and see-also), the
 # copyright file and the changelog, each dependency named once, file dates
@@ -24,7 +24,7 @@ fail() {
 }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/bplg ./usr/libexec/bplg/BPLG ./usr/libexec/bplg/bplg-monitor.so ./usr/share/man/man1/bplg.1.gz ./usr/share/man/ja/man1/bplg.1.gz \
+for file in ./usr/bin/bplg ./usr/libexec/bplg/BPLG ./usr/libexec/bplg/bplg-monitor.so ./usr/libexec/bplg/bplg-trend.so ./usr/share/man/man1/bplg.1.gz ./usr/share/man/ja/man1/bplg.1.gz \
   ./usr/share/doc/bplg/copyright ./usr/share/doc/bplg/changelog.Debian.gz ./usr/share/bplg/bppr.fr3 \
   ./usr/share/applications/jp.bplg.BPLG.desktop ./usr/share/icons/hicolor/scalable/apps/jp.bplg.BPLG.svg \
   ./usr/share/metainfo/jp.bplg.BPLG.metainfo.xml ./usr/share/lintian/overrides/bplg; do

@@ -8,7 +8,6 @@ class QWidget;
 // start nothing.
 namespace MonitorModule {
 
-// The module's file name, in the program's own directory.
 inline constexpr char FileName[] = "bplg-monitor.so";
 
 // Shows the dialog that reads a monitor into the log, until it is closed.

@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGraphicsView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -37,11 +36,14 @@
 
 namespace {
 
+// Edit boxes, buttons, grids, the tab control, and any other control that
+// asks for the keys by Tab, such as the doctor's chart box; panels and pages
+// do not.
 bool isTabStop(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
         || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabWidget *>(w)
-        || qobject_cast<const QGraphicsView *>(w);
+        || (w->focusPolicy() & Qt::TabFocus);
 }
 
 // What a character typed on the tab strip or a grid shows instead of

@@ -4,6 +4,7 @@
 #include "doctor/SummaryPrint.h"
 #include "doctor/SummaryTable.h"
 #include "doctor/TrendChart.h"
+#include "doctor/TrendView.h"
 #include "entry/steppers/Clock.h"
 #include "entry/steppers/DateReader.h"
 #include "entry/steppers/Steppers.h"
@@ -15,7 +16,6 @@
 #include "store/Store.h"
 
 #include <QAbstractButton>
-#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -126,12 +126,10 @@ DoctorPage::DoctorPage(DoctorPageWidget &page, Store &store, PageHost &host)
       m_name(child<QLineEdit>(&page, DoctorControls::Name)),
       m_target(child<QLineEdit>(&page, DoctorControls::Target)),
       m_settingsNote(child<QLabel>(&page, DoctorControls::SettingsNote)),
+      m_chartBox(child<QWidget>(&page, DoctorControls::Chart)),
       m_wiring(host)
 {
     askDirectInput(m_target, Qt::ImhPreferNumbers);
-    // The date labels follow the chart's width.
-    QObject::connect(m_page.chart(), &QChart::plotAreaChanged, &m_page,
-                     [this] { TrendChart::relabel(*m_page.chart(), m_figures); });
     wire();
 }
 
@@ -244,8 +242,17 @@ void DoctorPage::applyPeriod()
 
 void DoctorPage::showFigures()
 {
-    TrendChart::fill(*m_page.chart(), m_figures, m_pulse->isChecked());
+    drawTrend();
     showTable();
+}
+
+// The chart, and the same figures in words for a screen reader on its box.
+void DoctorPage::drawTrend()
+{
+    if (!m_trend)
+        m_trend = TrendModule::create(m_chartBox);
+    m_trend->draw(m_figures, m_pulse->isChecked());
+    m_chartBox->setAccessibleDescription(TrendChart::description(m_figures, m_pulse->isChecked()));
 }
 
 void DoctorPage::showTable()
@@ -429,7 +436,7 @@ void DoctorPage::pd1skCClick()
 
 void DoctorPage::pd1plsCClick()
 {
-    TrendChart::fill(*m_page.chart(), m_figures, m_pulse->isChecked());
+    drawTrend();
 }
 
 // The figures the page shows, as the page shows them.

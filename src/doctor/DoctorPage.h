@@ -17,6 +17,7 @@ class QLineEdit;
 class QTableWidget;
 class QWidget;
 class Store;
+class TrendView;
 
 // The doctor's page: the period in its two date fields, the figures of the
 // period's days read through one query of their own (the record list and
@@ -71,6 +72,7 @@ private:
     void saveSettings(const LogSettings &changed);
     void applyTarget();
     void showFigures();
+    void drawTrend();
     void showTable();
 
     DoctorPageWidget &m_page;
@@ -85,6 +87,8 @@ private:
     QLineEdit *m_name;
     QLineEdit *m_target;
     QLabel *m_settingsNote;
+    QWidget *m_chartBox;
+    TrendView *m_trend = nullptr; // made at the first drawing, owned by the box
     LogSettings m_settings;
     QList<QStringList> m_rows; // the period's rows as last read
     DoctorFigures m_figures;

@@ -2,13 +2,10 @@
 
 #include "store/LogSettings.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,8 +34,7 @@ T *DoctorPageWidget::named(T *widget, const char *name)
 }
 
 DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
-    : QWidget(parent),
-      m_chart(new QChart)
+    : QWidget(parent)
 {
     named(this, DoctorControls::Tab);
     auto *top = named(new QWidget(this), DoctorControls::Top);
@@ -65,20 +61,16 @@ DoctorPageWidget::DoctorPageWidget(const EditMaker &makeEdit, QWidget *parent)
     named(new QPushButton(QStringLiteral("まとめ印刷(&M)"), top), DoctorControls::Print)->setGeometry(672, 35, 200, 25);
 
     auto *bottom = named(new QWidget(this), DoctorControls::Bottom);
-    auto *view = named(new QChartView(m_chart, bottom), DoctorControls::Chart);
-    view->setRenderHint(QPainter::Antialiasing);
+    // The chart's box: the chart's view comes into it when the page first
+    // shows a period (TrendModule).
+    auto *view = named(new QWidget(bottom), DoctorControls::Chart);
     view->setFocusPolicy(Qt::StrongFocus);
-    m_chart->setMargins(QMargins(4, 4, 4, 4));
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    // The legend shows each line's style and marker, as drawn.
-    m_chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    (new QVBoxLayout(view))->setContentsMargins(0, 0, 0, 0);
 
-    // The table and the chart's texts in a smaller font than the window's,
-    // so twenty rows fit the page.
+    // The table's texts in a smaller font than the window's, so twenty rows
+    // fit the page.
     QFont small = font();
     small.setPixelSize(14);
-    m_chart->setFont(small);
-    m_chart->legend()->setFont(small);
     auto *table = named(new QTableWidget(bottom), DoctorControls::Table);
     QFont smaller = small;
     smaller.setPixelSize(13);

@@ -2,7 +2,6 @@
 #include <QWidget>
 #include <functional>
 
-class QChart;
 class QLineEdit;
 
 // The object names of the doctor's page's controls, in the window's naming:
@@ -43,12 +42,10 @@ public:
     // The page and its controls but the labels, in tab order, each after its
     // container.
     const QList<QWidget *> &controls() const { return m_controls; }
-    QChart *chart() const { return m_chart; }
 
 private:
     template<typename T>
     T *named(T *widget, const char *name);
 
-    QChart *m_chart;
     QList<QWidget *> m_controls;
 };

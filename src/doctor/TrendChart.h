@@ -13,14 +13,14 @@ class QString;
 // date.
 namespace TrendChart {
 
-// Also describes the figures drawn to a screen reader, on the chart's view.
 void fill(QChart &chart, const DoctorFigures &figures, bool pulse);
 // The date labels again for the chart's present width: never closer than
 // the widest label, so they never overlap.
 void relabel(QChart &chart, const DoctorFigures &figures);
 
-// The figures the chart draws, in words: the period, each occasion's means
-// and the lines drawn for the threshold and the target.
+// The figures the chart draws, in words, for a screen reader: the period,
+// each occasion's means and the lines drawn for the threshold and the
+// target. Qt Core alone, so the page says it without loading the chart.
 QString description(const DoctorFigures &figures, bool pulse);
 
 } // namespace TrendChart

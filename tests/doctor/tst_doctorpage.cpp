@@ -69,9 +69,11 @@ QStringList tableRow(WindowHarness &h, int row)
     return cells;
 }
 
+// The chart's view the module put into the page's chart box.
 QChart *chart(WindowHarness &h)
 {
-    return qobject_cast<QChartView *>(h.widget("pd2chV"))->chart();
+    auto *view = h.widget("pd2chV")->findChild<QChartView *>();
+    return view ? view->chart() : nullptr;
 }
 
 // The legend's visible entries, and the levels of the flat lines.
