@@ -650,42 +650,54 @@ QString Store::dateOrder()
              RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
 }
 
+namespace {
+
+QString dateColumn()
+{
+    return RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+}
+
+// The dated records, from a date and before another where they are given.
+Sql datedRecords(const QString &from, const QString &before)
+{
+    Sql clause(QStringLiteral(" where %1 glob '%2'").arg(dateColumn(), DateGlob));
+    if (!from.isEmpty()) {
+        clause.text += QStringLiteral(" and %1 >= ?").arg(dateColumn());
+        clause.values.append(from);
+    }
+    if (!before.isEmpty()) {
+        clause.text += QStringLiteral(" and %1 < ?").arg(dateColumn());
+        clause.values.append(before);
+    }
+    return clause;
+}
+
+QString datedOrder()
+{
+    return QStringLiteral(" order by %1, %2 ")
+        .arg(dateColumn(), RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName());
+}
+
+} // namespace
+
 Sql Store::recentDays(const QString &before, int rows)
 {
-    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
-    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
-    QString dated = QStringLiteral(" where %1 glob '%2'").arg(date, DateGlob);
-    QVariantList values;
-    if (!before.isEmpty()) {
-        dated += QStringLiteral(" and %1 < ?").arg(date);
-        values.append(before);
-    }
+    Sql clause = datedRecords(QString(), before);
     // The date of the rows-th newest dated row starts the days read; with
     // fewer rows than that, every day is.
-    const QString first =
-        QStringLiteral("(select %1 from %2%3 order by %1 desc limit 1 offset ?)").arg(date, RecordTable, dated);
-    values += values;
-    values.append(qMax(0, rows - 1));
-    return Sql(dated + QStringLiteral(" and %1 >= coalesce(%2, '') order by %1, %3 ").arg(date, first, number), values);
+    const QString first = QStringLiteral("(select %1 from %2%3 order by %1 desc limit 1 offset ?)")
+                              .arg(dateColumn(), RecordTable, clause.text);
+    clause.text += QStringLiteral(" and %1 >= coalesce(%2, '')").arg(dateColumn(), first) + datedOrder();
+    clause.values += clause.values;
+    clause.values.append(qMax(0, rows - 1));
+    return clause;
 }
 
 Sql Store::daysBetween(const QString &from, const QString &before)
 {
-    const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
-    QString clause = QStringLiteral(" where %1 glob '%2'").arg(date, DateGlob);
-    QVariantList values;
-    if (!from.isEmpty()) {
-        clause += QStringLiteral(" and %1 >= ?").arg(date);
-        values.append(from);
-    }
-    if (!before.isEmpty()) {
-        clause += QStringLiteral(" and %1 < ?").arg(date);
-        values.append(before);
-    }
-    return Sql(clause
-                   + QStringLiteral(" order by %1, %2 ")
-                         .arg(date, RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName()),
-               values);
+    Sql clause = datedRecords(from, before);
+    clause.text += datedOrder();
+    return clause;
 }
 
 QString Store::undatedRecords()
