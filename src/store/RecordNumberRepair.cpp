@@ -35,19 +35,42 @@ bool sameNumber(qint64 integer, double real)
         && qint64(real) == integer;
 }
 
-// Whether a record number may be shared, without the cost of grouping the
-// whole log: one walk of the numbers in their order (the index on them
-// where the log has it), each against the one before. It answers as the
-// grouping does, as SQLite 3.40 showed: an integer and a real of equal
-// value are one number (5 and 5.0, 0 and -0.0), exactly (2^53 + 1 and
-// 2^53.0 are two); a text is never a number ('5' and 5 are two) and a
-// BLOB never a text; texts and BLOBs are the same when their bytes are,
-// under the column's collation; NULLs are never shared, for `NULL in`
-// is not true. The order puts numbers before texts and texts before
-// BLOBs, so equal values are neighbours. A column that compares texts by
-// another collation than their bytes leaves the answer to the grouping.
-bool numbersMayRepeat(const QSqlDatabase &db, const QString &number)
+QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &date)
 {
+    // The shared numbers are found once, so a long log is read in one pass.
+    QSqlQuery query(dm.csq());
+    dm.open(query,
+            QStringLiteral("select rowid, %1, %2 from %3 where %1 in (select %1 from %3 group by %1 having "
+                           "count(*) > 1) order by %1, rowid")
+                .arg(number, date, Store::RecordTable));
+    QList<Renumbered> rows;
+    QVariant previous;
+    while (query.next()) {
+        const QVariant shared = query.value(1);
+        if (shared == previous)
+            rows.append({query.value(0).toLongLong(), query.value(2).toString()});
+        previous = shared;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Renumbered &a, const Renumbered &b) { return a.rowId < b.rowId; });
+    return rows;
+}
+
+} // namespace
+
+namespace RecordNumberRepair {
+
+// The walk costs what one read of the index on the numbers does, where
+// the grouping sorts and counts the whole log. What the grouping takes for
+// one number, as SQLite 3.40 shows: an integer and a real of equal value
+// (5 and 5.0, 0 and -0.0), exactly (2^53 + 1 and 2^53.0 are two); never a
+// text and a number ('7' and 7), nor a text and a BLOB of its bytes; two
+// texts or two BLOBs of the same bytes (BINARY: 'abc' and 'ABC' are two).
+// NULLs are grouped together but never shared, as `NULL in` is not true.
+// The order puts numbers before texts and texts before BLOBs, so equal
+// values are neighbours.
+bool anyShared(const QSqlDatabase &db)
+{
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
     if (RowReader::collation(db, Store::RecordTable, number).compare(u"BINARY", Qt::CaseInsensitive) != 0)
         return true;
     using Stored = RowReader::Stored;
@@ -92,30 +115,6 @@ bool numbersMayRepeat(const QSqlDatabase &db, const QString &number)
     return false;
 }
 
-QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &date)
-{
-    // The shared numbers are found once, so a long log is read in one pass.
-    QSqlQuery query(dm.csq());
-    dm.open(query,
-            QStringLiteral("select rowid, %1, %2 from %3 where %1 in (select %1 from %3 group by %1 having "
-                           "count(*) > 1) order by %1, rowid")
-                .arg(number, date, Store::RecordTable));
-    QList<Renumbered> rows;
-    QVariant previous;
-    while (query.next()) {
-        const QVariant shared = query.value(1);
-        if (shared == previous)
-            rows.append({query.value(0).toLongLong(), query.value(2).toString()});
-        previous = shared;
-    }
-    std::sort(rows.begin(), rows.end(), [](const Renumbered &a, const Renumbered &b) { return a.rowId < b.rowId; });
-    return rows;
-}
-
-} // namespace
-
-namespace RecordNumberRepair {
-
 QStringList run(const QString &logPath)
 {
     const QFileInfo log(logPath);
@@ -132,7 +131,7 @@ QStringList run(const QString &logPath)
     const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
     QList<Renumbered> rows;
     try {
-        if (numbersMayRepeat(db, number))
+        if (anyShared(db))
             rows = sharedNumbers(dm, number, date);
     } catch (const AppError &e) {
         throw repairFailure(e.text());
