@@ -84,6 +84,9 @@ void TestRecordNumberRepair::sharedNumbersAsTheGroupingFindsThem_data()
     QTest::newRow("an integer and the equal real are one number")
         << Untyped + QStringList{u"insert into IBPLG values (5, '05/01'), (5.0, '05/02'), (7, '05/03')"_s} << true
         << QStringList{u"05/02"_s} << QStringList{u"05/01 5"_s, u"05/02 8"_s, u"05/03 7"_s};
+    QTest::newRow("two equal reals are shared")
+        << QStringList{u"insert into IBPLG (CNT, DT) values (2.5, '05/01'), (2.5, '05/02'), (3, '05/03')"_s} << true
+        << QStringList{u"05/02"_s} << QStringList{u"05/01 2.5"_s, u"05/02 4"_s, u"05/03 3"_s};
     QTest::newRow("zero and the negative real zero are one number")
         << Untyped + QStringList{u"insert into IBPLG values (-0.0, '05/01'), (0, '05/02'), (1, '05/03')"_s} << true
         << QStringList{u"05/02"_s} << QStringList{u"05/01 0.0"_s, u"05/02 2"_s, u"05/03 1"_s};
@@ -101,11 +104,12 @@ void TestRecordNumberRepair::sharedNumbersAsTheGroupingFindsThem_data()
         << false << QStringList()
         << QStringList{u"05/01 'abc'"_s, u"05/02 'ABC'"_s, u"05/03 'ab'"_s, u"05/04 X'616263'"_s, u"05/05 1"_s};
     // The grouping puts all three together; the query then renumbers a
-    // record only after a neighbour of the same bytes.
+    // record only after a neighbour of the same bytes, and here none is.
     QTest::newRow("texts equal under the column's collation")
         << QStringList{u"drop table IBPLG"_s, u"create table IBPLG (CNT collate nocase, DT nchar(10))"_s,
-                       u"insert into IBPLG values ('ABC', '05/01'), ('abc', '05/02'), ('abc', '05/03')"_s}
-        << true << QStringList{u"05/03"_s} << QStringList{u"05/01 'ABC'"_s, u"05/02 'abc'"_s, u"05/03 1"_s};
+                       u"create index IBPLG_CNT on IBPLG (CNT)"_s,
+                       u"insert into IBPLG values ('abc', '05/01'), ('ABC', '05/02'), ('abc', '05/03')"_s}
+        << true << QStringList() << QStringList{u"05/01 'abc'"_s, u"05/02 'ABC'"_s, u"05/03 'abc'"_s};
     QTest::newRow("two days without a number are not shared")
         << QStringList{u"insert into IBPLG (CNT, DT) values (null, '05/01'), (null, '05/02'), (1, '05/03')"_s} << false
         << QStringList() << QStringList{u"05/01 NULL"_s, u"05/02 NULL"_s, u"05/03 1"_s};
