@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "store/Migrations.h"
 #include "store/RecordFields.h"
+#include "store/RowReader.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,15 @@ struct Renumbered
 AppError repairFailure(const QString &reason)
 {
     return AppError(QStringLiteral("記録番号の重なりを直せませんでした（%1）").arg(reason));
+}
+
+// An integer and a real are the same number only when exactly equal:
+// 2^53 + 1 and 2^53.0 are two. Every real from -2^63 up to below 2^63
+// that has no fraction converts to a qint64 without loss.
+bool sameNumber(qint64 integer, double real)
+{
+    return real >= -9223372036854775808.0 && real < 9223372036854775808.0 && std::trunc(real) == real
+        && qint64(real) == integer;
 }
 
 QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &date)
@@ -48,6 +59,62 @@ QList<Renumbered> sharedNumbers(Tdm &dm, const QString &number, const QString &d
 
 namespace RecordNumberRepair {
 
+// The walk costs what one read of the index on the numbers does, where
+// the grouping sorts and counts the whole log. What the grouping takes for
+// one number, as SQLite 3.40 shows: an integer and a real of equal value
+// (5 and 5.0, 0 and -0.0), exactly (2^53 + 1 and 2^53.0 are two); never a
+// text and a number ('7' and 7), nor a text and a BLOB of its bytes; two
+// texts or two BLOBs of the same bytes (BINARY: 'abc' and 'ABC' are two).
+// NULLs are grouped together but never shared, as `NULL in` is not true.
+// The order puts numbers before texts and texts before BLOBs, so equal
+// values are neighbours.
+bool anyShared(const QSqlDatabase &db)
+{
+    const QString number = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
+    if (RowReader::collation(db, Store::RecordTable, number).compare(u"BINARY", Qt::CaseInsensitive) != 0)
+        return true;
+    using Stored = RowReader::Stored;
+    RowReader numbers(
+        db, QStringLiteral("select %1 from %2 where %1 is not null order by %1").arg(number, Store::RecordTable));
+    Stored previous = Stored::Null;
+    qint64 previousInteger = 0;
+    double previousReal = 0;
+    QByteArray previousBytes;
+    while (numbers.next()) {
+        const Stored stored = numbers.stored(0);
+        switch (stored) {
+        case Stored::Integer: {
+            const qint64 value = numbers.integer(0);
+            if ((previous == Stored::Integer && previousInteger == value)
+                || (previous == Stored::Real && sameNumber(value, previousReal)))
+                return true;
+            previousInteger = value;
+            break;
+        }
+        case Stored::Real: {
+            const double value = numbers.real(0);
+            if ((previous == Stored::Real && previousReal == value)
+                || (previous == Stored::Integer && sameNumber(previousInteger, value)))
+                return true;
+            previousReal = value;
+            break;
+        }
+        case Stored::Text:
+        case Stored::Blob: {
+            const QByteArrayView value = numbers.bytes(0);
+            if (previous == stored && value == previousBytes)
+                return true;
+            previousBytes = value.toByteArray();
+            break;
+        }
+        case Stored::Null:
+            break;
+        }
+        previous = stored;
+    }
+    return false;
+}
+
 QStringList run(const QString &logPath)
 {
     const QFileInfo log(logPath);
@@ -64,7 +131,8 @@ QStringList run(const QString &logPath)
     const QString date = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
     QList<Renumbered> rows;
     try {
-        rows = sharedNumbers(dm, number, date);
+        if (anyShared(db))
+            rows = sharedNumbers(dm, number, date);
     } catch (const AppError &e) {
         throw repairFailure(e.text());
     }

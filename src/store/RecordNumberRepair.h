@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,13 @@ namespace RecordNumberRepair {
 // did or when there is no log or record table yet. Throws AppError with the
 // file's reason, the log then unchanged.
 QStringList run(const QString &logPath);
+
+// Whether two records of the log on `db` share a record number, as
+// grouping the record table by it says: one walk of the numbers in order,
+// each against the one before. A number column that compares texts by
+// another collation than their bytes answers true, leaving it to the
+// grouping. Throws AppError.
+bool anyShared(const QSqlDatabase &db);
 
 // What the person is told about the renumbered dates.
 QString notice(const QStringList &dates);

@@ -46,6 +46,19 @@ RowReader::RowReader(const QSqlDatabase &db, const Sql &sql)
         bind(k + 1, sql.values.at(k));
 }
 
+QString RowReader::collation(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    sqlite3 *connection = sqliteHandle(db);
+    const char *sequence = nullptr;
+    if (sqlite3_table_column_metadata(connection, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      nullptr, &sequence, nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        throw AppError(
+            ErrorText::ofSqlite(sqlite3_extended_errcode(connection), QString::fromUtf8(sqlite3_errmsg(connection))));
+    }
+    return QString::fromUtf8(sequence);
+}
+
 RowReader::~RowReader()
 {
     sqlite3_finalize(m_statement);
@@ -125,4 +138,38 @@ void RowReader::appendText(int column, QByteArray &out) const
     const qsizetype at = out.size();
     out.resize(at + size);
     std::memcpy(out.data() + at, data, size_t(size));
+}
+
+RowReader::Stored RowReader::stored(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return Stored::Integer;
+    case SQLITE_FLOAT:
+        return Stored::Real;
+    case SQLITE_TEXT:
+        return Stored::Text;
+    case SQLITE_BLOB:
+        return Stored::Blob;
+    default:
+        return Stored::Null;
+    }
+}
+
+qint64 RowReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double RowReader::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+// Asked for a BLOB, SQLite hands a text over as it holds it; the size is
+// asked after, so that it is the size of those bytes.
+QByteArrayView RowReader::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,9 @@ public:
     RowReader(const QSqlDatabase &db, const QString &sql);
     // Prepares the statement and binds its values.
     RowReader(const QSqlDatabase &db, const Sql &sql);
+    // The collation by which the table's column compares texts, "BINARY"
+    // unless declared otherwise. Throws AppError.
+    static QString collation(const QSqlDatabase &db, const QString &table, const QString &column);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
@@ -41,6 +45,16 @@ public:
     bool next();
     // Appends the column's value of the current row in UTF-8.
     void appendText(int column, QByteArray &out) const;
+
+    // The column's value of the current row as stored, for comparing
+    // values without making text of them: its storage class, then the
+    // accessor of that class.
+    enum class Stored { Null, Integer, Real, Text, Blob };
+    Stored stored(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // A text's or BLOB's bytes; a text in the log's own encoding, unconverted.
+    QByteArrayView bytes(int column) const;
 
 private:
     void check(int result) const;
