@@ -4,6 +4,7 @@
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
+#include "store/Tdm.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,17 +41,6 @@ int compareNumber(QByteArrayView listed, qint64 wanted)
     if (const auto [at, ec] = std::from_chars(begin, end, real); numeric && ec == std::errc() && at == end)
         return real < double(wanted) ? -1 : real > double(wanted) ? 1 : 0;
     return 1;
-}
-
-// Changes when another connection commits to the file, never for this
-// connection's own writes.
-qint64 dataVersion(const QSqlDatabase &db)
-{
-    RowReader version(db, QStringLiteral("pragma data_version"));
-    QByteArray text;
-    if (version.next())
-        version.appendText(0, text);
-    return text.toLongLong();
 }
 
 const QString NumberField = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
@@ -104,7 +94,7 @@ void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrd
         m_fields.clear();
         // Read before the rows: a commit in between makes the next refresh
         // a reload, never a list that misses it.
-        m_dataVersion = dataVersion(db);
+        m_dataVersion = Tdm::dataVersion(db);
         m_rows = readRows(db, Sql(sql));
         m_current = count() - 1;
     });
@@ -118,7 +108,7 @@ void RecordList::reloadRecent(const QSqlDatabase &db, const QString &select)
         m_dateOrdered = true;
         m_complete = false;
         m_fields.clear();
-        m_dataVersion = dataVersion(db);
+        m_dataVersion = Tdm::dataVersion(db);
         m_rows = readRows(db, selectOf(Store::recentDays(QString(), m_blockRows)));
         if (m_rows.size() < m_blockRows) {
             m_rows = readRows(db, selectOf(Store::undatedRecords())) + m_rows;
@@ -163,7 +153,7 @@ bool RecordList::readOlder(const std::function<Sql(const QString &before)> &date
 {
     if (m_complete)
         return false;
-    if (dataVersion(connection()) != m_dataVersion)
+    if (Tdm::dataVersion(connection()) != m_dataVersion)
         rereadListedDays();
     const qsizetype textSize = m_text.size();
     const qsizetype offsetsSize = m_offsets.size();
@@ -203,7 +193,7 @@ void RecordList::rereadListedDays()
     const QByteArray date = m_current >= 0 ? cell(m_current, fieldIndex(DateField)).toByteArray() : QByteArray();
     const QByteArray number = m_current >= 0 ? cell(m_current, fieldIndex(NumberField)).toByteArray() : QByteArray();
     resetWith([&] {
-        m_dataVersion = dataVersion(connection());
+        m_dataVersion = Tdm::dataVersion(connection());
         m_rows = readRows(
             connection(),
             selectOf(from.isEmpty() ? Store::recentDays(QString(), m_blockRows) : Store::daysBetween(from, QString())));
@@ -242,7 +232,7 @@ bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &
     const int numberColumn = fieldIndex(NumberField);
     const int dateColumn = fieldIndex(DateField);
     if (!whole || QString::number(value) != number || numberColumn < 0 || dateColumn < 0
-        || dataVersion(db) != m_dataVersion)
+        || Tdm::dataVersion(db) != m_dataVersion)
         return false;
     const QByteArray wanted = number.toUtf8();
 

@@ -141,6 +141,7 @@ Store::Store(Tdm &dm, Notifier *notifier)
 void Store::uqCdb()
 {
     BusyScope busy(m_notifier);
+    m_columnsVersion = -1;
     m_dm.disconnect();
     stdb = LogFile;
     // A log of a newer program is refused before anything is written.
@@ -155,6 +156,7 @@ void Store::uqCdb()
     checkDictionary();
     uqCtbl(1);
     startStep(QStringLiteral("を新しい形に更新できませんでした。"), [this] { Migrations::run(m_dm.csq()); });
+    m_columnsVersion = -1;
 }
 
 void Store::uqCtbl(int id)
@@ -434,6 +436,12 @@ void Store::resolveTableId()
 
 void Store::openColumnRows()
 {
+    const qint64 version = Tdm::dataVersion(m_dm.csq());
+    if (stnm == m_columnsTable && version == m_columnsVersion && !m_dm.qst.isEmpty()) {
+        stid = m_columnsTableId;
+        return;
+    }
+    m_columnsVersion = -1;
     resolveTableId();
     QSqlQuery query(m_dm.csq());
     m_dm.open(query, QStringLiteral(" select * from AAATST where TBID = ? order by CNT "), {stid});
@@ -454,6 +462,9 @@ void Store::openColumnRows()
         if (const std::optional<QString> difference = DictionaryCheck::firstDifference(m_dm.qst))
             throw AppError(QStringLiteral("辞書 AAATST の %1").arg(*difference));
     }
+    m_columnsTable = stnm;
+    m_columnsTableId = stid;
+    m_columnsVersion = version;
 }
 
 void Store::ucSql(int id)

@@ -136,6 +136,14 @@ private:
     bool pairsPlausible();
 
     Tdm &m_dm;
+    // The table whose dictionary rows dm().qst holds, its id, and the
+    // file's count of other connections' commits when they were read: while
+    // that count stands, nothing but this connection wrote, and it writes
+    // the dictionary only while the log is opened (uqCdb), which forgets
+    // them.
+    QString m_columnsTable;
+    QString m_columnsTableId;
+    qint64 m_columnsVersion = -1;
     Notifier *m_notifier;
     QString m_lastError;
     QString m_rejection;

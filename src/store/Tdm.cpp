@@ -1,5 +1,7 @@
 #include "store/Tdm.h"
 
+#include "store/RowReader.h"
+
 #include "core/AppError.h"
 #include "core/ErrorText.h"
 #include "core/PrivateFiles.h"
@@ -97,4 +99,13 @@ QString Tdm::reason(const QSqlError &error)
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
     return known ? ErrorText::ofSqlite(code, error.text()) : ErrorText::ofText(error.text());
+}
+
+qint64 Tdm::dataVersion(const QSqlDatabase &db)
+{
+    RowReader version(db, QStringLiteral("pragma data_version"));
+    QByteArray text;
+    if (version.next())
+        version.appendText(0, text);
+    return text.toLongLong();
 }

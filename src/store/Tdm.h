@@ -47,6 +47,9 @@ public:
     // Why a statement or a transaction failed, in Japanese, from SQLite's
     // result code, the driver's text after it.
     static QString reason(const QSqlError &error);
+    // SQLite's count of the commits other connections made to the file
+    // since this connection opened it; its own writes leave it as it is.
+    static qint64 dataVersion(const QSqlDatabase &db);
 
     QSqlQuery qq; // scratch: dictionary table lookup, maximum record number
     QSqlQuery qw; // work: existence and row checks

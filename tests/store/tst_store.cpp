@@ -773,12 +773,20 @@ void TestStore::dictionaryChangedSinceTheStartIsRefused()
     Tdm dm;
     Store store(dm, nullptr);
     store.uqCdb();
-    QSqlQuery q(dm.csq());
-    QVERIFY(q.exec(
-        QStringLiteral("update AAATST set CNT = case CNAM when 'DT' then 22 else 2 end where CNAM in ('DT', 'MEM')")));
     store.record = dayOf({QStringLiteral("1"), QStringLiteral("2024/05/10"), QStringLiteral("120")});
     store.stnm = QStringLiteral("IBPLG");
     store.swh = QStringLiteral(" where CNT = 1");
+    // A statement built before the change: the dictionary was read then.
+    store.ucSql(build);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dm.csq().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral(
+            "update AAATST set CNT = case CNAM when 'DT' then 22 else 2 end where CNAM in ('DT', 'MEM')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
     try {
         store.ucSql(build);
         QFAIL("a statement was built from the changed dictionary");
