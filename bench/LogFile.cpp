@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -119,7 +120,9 @@ private:
         if (field.measure == RecordField::Measure::Systolic) {
             m_taken = m_rows.chance(ReadingTakenPercent[field.reading]);
             m_values[0] = m_rows.between(105, 165);
-            m_values[1] = m_rows.between(58, 102);
+            // A pair a body can have, as the import requires: the low at
+            // least 10 below the high.
+            m_values[1] = m_rows.between(58, std::min(102, m_values[0] - 10));
             m_values[2] = m_rows.between(52, 95);
         }
         const int measure = field.measure == RecordField::Measure::Systolic ? 0
