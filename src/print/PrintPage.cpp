@@ -155,6 +155,9 @@ void PrintPage::pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods)
 // show averages of 0.
 void PrintPage::pc1prtBClick()
 {
+    // The report prints the whole list, of which the grids show the newest
+    // days first.
+    m_list.fetchAll();
     const RecordDataset rows(m_list);
     if (rows.rowCount() == 0) {
         m_host.inform(QString::fromUtf16(NoRecordsInRange));

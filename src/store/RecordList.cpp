@@ -149,6 +149,12 @@ bool RecordList::fetchOlder()
     return readOlder([this](const QString &before) { return Store::recentDays(before, m_blockRows); }, m_blockRows);
 }
 
+bool RecordList::fetchAll()
+{
+    return readOlder([](const QString &before) { return Store::daysBetween(QString(), before); },
+                     std::numeric_limits<qsizetype>::max());
+}
+
 bool RecordList::readOlder(const std::function<Sql(const QString &before)> &dated, qsizetype fewest)
 {
     if (m_complete)
@@ -436,8 +442,7 @@ bool RecordList::locate(const QString &field, const QString &value)
                 return true;
             }
         }
-        if (!readOlder([](const QString &before) { return Store::daysBetween(QString(), before); },
-                       std::numeric_limits<qsizetype>::max()))
+        if (!fetchAll())
             break;
     }
     return false;

@@ -43,6 +43,9 @@ public:
     // list is as it was, or empty when the listed days were being read
     // again.
     bool fetchOlder();
+    // Lists every row not listed yet, as a whole read lists them; false when
+    // every row was listed. Failures as fetchOlder's.
+    bool fetchAll();
     // Whether rows of the file may be unlisted yet: until a read finds no
     // older day, it cannot tell.
     bool hasOlder() const { return !m_complete; }

@@ -612,9 +612,11 @@ void TestPrintPage::pdfIsProposedWhereThePersonLooks()
 void TestPrintPage::previewShowsEveryPageOfALongRange()
 {
     WindowHarness h;
-    const QStringList rows = longLog(80);
+    // Longer than the grids list at first: the report prints every day.
+    const QStringList rows = longLog(700);
     h.seed(rows);
     h.start();
+    QVERIFY(h.window().recordList().hasOlder());
     int previewPages = -1;
     h.modals().push([&](QWidget *modal) {
         auto *preview = previewOf(modal);
@@ -629,7 +631,7 @@ void TestPrintPage::previewShowsEveryPageOfALongRange()
     const auto &pages = h.window().printPage().printRun().lastReport().pages;
     QVERIFY(pages.size() > 1);
     QCOMPARE(previewPages, pages.size());
-    QCOMPARE(reportTexts(h, u"frxDBDataset1MEM"_s).size(), rows.size() + 1);
+    QCOMPARE(reportTexts(h, u"frxDBDataset1MEM"_s).size(), h.storedRows().size());
 }
 
 void TestPrintPage::templateFileIsReadAtEveryClick_data()
