@@ -145,24 +145,12 @@ QList<QWidget *> DoctorPage::controls() const
 
 void DoctorPage::wire()
 {
-    const struct
-    {
-        QLineEdit *field;
-        void (DoctorPage::*enter)();
-        void (DoctorPage::*exit)();
-        void (DoctorPage::*keyDown)(int, Qt::KeyboardModifiers);
-    } fields[] = {
-        {m_range.start(), &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit, &DoctorPage::pd1dt1EKeyDown},
-        {m_range.end(), &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit, &DoctorPage::pd1dt2EKeyDown},
-        {m_name, &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown},
-        {m_target, &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown},
-    };
-    for (const auto &field : fields) {
-        m_wiring.field(
-            field.field, [this, enter = field.enter] { (this->*enter)(); },
-            [this, exit = field.exit] { (this->*exit)(); },
-            [this, keyDown = field.keyDown](int key, Qt::KeyboardModifiers mods) { (this->*keyDown)(key, mods); });
-    }
+    m_wiring.field(m_range.start(), this, &DoctorPage::pd1dt1EEnter, &DoctorPage::pd1dt1EExit,
+                   &DoctorPage::pd1dt1EKeyDown);
+    m_wiring.field(m_range.end(), this, &DoctorPage::pd1dt2EEnter, &DoctorPage::pd1dt2EExit,
+                   &DoctorPage::pd1dt2EKeyDown);
+    m_wiring.field(m_name, this, &DoctorPage::pd1nmEEnter, &DoctorPage::pd1nmEExit, &DoctorPage::pd1nmEKeyDown);
+    m_wiring.field(m_target, this, &DoctorPage::pd1tgEEnter, &DoctorPage::pd1tgEExit, &DoctorPage::pd1tgEKeyDown);
     const struct
     {
         QAbstractButton *button;

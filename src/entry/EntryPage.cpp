@@ -286,9 +286,9 @@ void EntryPage::save()
     if (!m_store.uexSql(1))
         refuseSave(m_store.lastError());
 
-    // Only the written record is read back into the list.
+    // Only the written record is read back into the list; the page shows it
+    // again as every reload's listener does.
     m_loader.refresh(m_cnt->text());
-    udpa1(2);
 }
 
 // Deletes the shown day's record after the person said yes; the page then

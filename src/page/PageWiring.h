@@ -31,6 +31,15 @@ public:
     // only, never on the window being deactivated or a popup; keyDown on every
     // key before the box takes it, keypad Enter as Return.
     void field(QLineEdit *edit, Handler enter, Handler exit, KeyHandler keyDown);
+    // The same with a page's own handlers, named as its members.
+    template<typename Page>
+    void field(QLineEdit *edit, Page *page, void (Page::*enter)(), void (Page::*exit)(),
+               void (Page::*keyDown)(int, Qt::KeyboardModifiers))
+    {
+        field(
+            edit, [page, enter] { (page->*enter)(); }, [page, exit] { (page->*exit)(); },
+            [page, keyDown](int key, Qt::KeyboardModifiers mods) { (page->*keyDown)(key, mods); });
+    }
     void click(QAbstractButton *button, Handler handler);
     // Keys pressed on any control, before the control acts on them.
     void keys(QWidget *control, KeyHandler handler);

@@ -50,21 +50,9 @@ PrintPage::PrintPage(QWidget *root, Store &store, RecordList &list, RecordLoader
 
 void PrintPage::wire()
 {
-    const struct
-    {
-        QLineEdit *field;
-        void (PrintPage::*enter)();
-        void (PrintPage::*exit)();
-        void (PrintPage::*keyDown)(int, Qt::KeyboardModifiers);
-    } dates[] = {
-        {m_range.start(), &PrintPage::pc1dt1EEnter, &PrintPage::pc1dt1EExit, &PrintPage::pc1dt1EKeyDown},
-        {m_range.end(), &PrintPage::pc1dt2EEnter, &PrintPage::pc1dt2EExit, &PrintPage::pc1dt2EKeyDown},
-    };
-    for (const auto &date : dates) {
-        m_wiring.field(
-            date.field, [this, enter = date.enter] { (this->*enter)(); }, [this, exit = date.exit] { (this->*exit)(); },
-            [this, keyDown = date.keyDown](int key, Qt::KeyboardModifiers mods) { (this->*keyDown)(key, mods); });
-    }
+    m_wiring.field(m_range.start(), this, &PrintPage::pc1dt1EEnter, &PrintPage::pc1dt1EExit,
+                   &PrintPage::pc1dt1EKeyDown);
+    m_wiring.field(m_range.end(), this, &PrintPage::pc1dt2EEnter, &PrintPage::pc1dt2EExit, &PrintPage::pc1dt2EKeyDown);
     m_wiring.keys(m_print, [this](int key, Qt::KeyboardModifiers mods) { pc1prtBKeyDown(key, mods); });
     m_wiring.click(m_print, [this] { pc1prtBClick(); });
 }

@@ -85,10 +85,9 @@ void RecordList::resetWith(const std::function<void()> &read)
         throw AppError(error);
 }
 
-void RecordList::reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered)
+void RecordList::reload(const QSqlDatabase &db, const QString &sql)
 {
     resetWith([&] {
-        m_dateOrdered = dateOrdered;
         m_complete = true;
         m_select.clear();
         m_fields.clear();
@@ -105,7 +104,6 @@ void RecordList::reloadRecent(const QSqlDatabase &db, const QString &select)
     resetWith([&] {
         m_connection = db.connectionName();
         m_select = select;
-        m_dateOrdered = true;
         m_complete = false;
         m_fields.clear();
         m_dataVersion = Tdm::dataVersion(db);
@@ -217,7 +215,7 @@ int RecordList::rowOfRecord(QByteArrayView date, QByteArrayView number) const
 {
     const int dateColumn = fieldIndex(DateField);
     const int numberColumn = fieldIndex(NumberField);
-    if (m_dateOrdered && isDateBytes(date)) {
+    if (dateOrdered() && isDateBytes(date)) {
         for (int row = firstRowOfDate(date); row >= 0 && row < count() && cell(row, dateColumn) == date; ++row) {
             if (cell(row, numberColumn) == number)
                 return row;
@@ -427,7 +425,7 @@ bool RecordList::locate(const QString &field, const QString &value)
     if (column < 0)
         throw AppError(QStringLiteral("%1: フィールドが見つかりません").arg(field));
     const QByteArray wanted = value.toUtf8();
-    if (m_dateOrdered && field == DateField && isDateBytes(wanted)) {
+    if (dateOrdered() && field == DateField && isDateBytes(wanted)) {
         if (!m_complete && (count() == 0 || wanted < firstListedDate().toUtf8()))
             readOlder([&value](const QString &before) { return Store::daysBetween(value, before); }, 0);
         const int row = firstRowOfDate(wanted);

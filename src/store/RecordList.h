@@ -23,10 +23,8 @@ public:
     explicit RecordList(QObject *parent = nullptr);
 
     // Runs the select and fetches every row; the last row becomes current.
-    // dateOrdered says the select lists the rows in the date order, which
-    // lets a date be found by halving. A failure throws AppError and leaves
-    // the list empty.
-    void reload(const QSqlDatabase &db, const QString &sql, bool dateOrdered = false);
+    // A failure throws AppError and leaves the list empty.
+    void reload(const QSqlDatabase &db, const QString &sql);
     // Lists the record table in the date order as far as it is looked at:
     // the newest days, whole, at least blockRows() rows of them, and older
     // days when they are asked for (fetchOlder), when a day before them is
@@ -134,13 +132,12 @@ private:
     // SQLite's count of other connections' commits when the list was read.
     qint64 m_dataVersion = -1;
     int m_current = -1;
-    bool m_dateOrdered = false;
-    // Read by reloadRecent: where the older rows come from, and whether
-    // every row is listed.
-    // The connection by name: a handle kept here would keep it open after
-    // the log's own close.
+    // Read by reloadRecent, in the date order: where the older rows come
+    // from (the connection by name, since a handle kept here would keep it
+    // open after the log's own close), and whether every row is listed.
     QString m_connection;
-    QString m_select;
+    QString m_select; // empty for a list of another select
+    bool dateOrdered() const { return !m_select.isEmpty(); }
     bool m_complete = true;
     int m_blockRows = 500;
     // The stored rows of each record number, made at the first refresh
