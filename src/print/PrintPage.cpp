@@ -97,7 +97,7 @@ void PrintPage::applyRange()
         fields[i]->setText(Clock::dateText(bounds[i]));
     m_store.swh = Store::rangeClause(bounds[0], bounds[1]);
     m_loader.reload();
-    if (RecordDataset(m_list).rowCount() == 0)
+    if (!RecordDataset(m_list).hasRow(0))
         m_host.inform(QString::fromUtf16(NoRecordsInRange));
 }
 
@@ -144,10 +144,12 @@ void PrintPage::pc1prtBKeyDown(int key, Qt::KeyboardModifiers mods)
 void PrintPage::pc1prtBClick()
 {
     // The report prints the whole list, of which the grids show the newest
-    // days first.
-    m_list.fetchAll();
+    // days first: the older days are read as the pages reach them.
     const RecordDataset rows(m_list);
-    if (rows.rowCount() == 0) {
+    const bool any = rows.hasRow(0);
+    if (!rows.error().isEmpty())
+        throw AppError(rows.error());
+    if (!any) {
         m_host.inform(QString::fromUtf16(NoRecordsInRange));
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
+#include "store/RowStream.h"
 #include "store/Store.h"
 #include "store/Tdm.h"
 
@@ -45,6 +46,7 @@ int compareNumber(QByteArrayView listed, qint64 wanted)
 
 const QString NumberField = RecordFields::nth(RecordField::Kind::RecordNumber, 0).columnName();
 const QString DateField = RecordFields::nth(RecordField::Kind::Date, 0).columnName();
+const QString ColumnsChanged = QStringLiteral("記録の表の列が読み込んだ時と変わっています。");
 
 } // namespace
 
@@ -127,7 +129,7 @@ QList<quint32> RecordList::readRows(const QSqlDatabase &db, const Sql &sql)
         m_fields = names;
         m_widths = QList<int>(fields, 0);
     } else if (names != m_fields) {
-        throw AppError(QStringLiteral("記録の表の列が読み込んだ時と変わっています。"));
+        throw AppError(ColumnsChanged);
     }
     QList<quint32> stored;
     quint32 next = quint32(m_offsets.size() / (fields + 1));
@@ -151,6 +153,18 @@ bool RecordList::fetchAll()
 {
     return readOlder([](const QString &before) { return Store::daysBetween(QString(), before); },
                      std::numeric_limits<qsizetype>::max());
+}
+
+std::unique_ptr<RowStream> RecordList::unlistedDays()
+{
+    if (m_complete)
+        return nullptr;
+    if (Tdm::dataVersion(connection()) != m_dataVersion)
+        rereadListedDays();
+    auto days = std::make_unique<RowStream>(connection(), selectOf(Store::daysBetween(QString(), firstListedDate())));
+    if (days->fieldNames() != m_fields)
+        throw AppError(ColumnsChanged);
+    return days;
 }
 
 bool RecordList::readOlder(const std::function<Sql(const QString &before)> &dated, qsizetype fewest)

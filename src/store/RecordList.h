@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class RowStream;
 
 // The record list: the rows of the last select, all in memory as text, with
 // one current row that both grids and the entry page follow. The rows are
@@ -44,6 +47,12 @@ public:
     // Lists every row not listed yet, as a whole read lists them; false when
     // every row was listed. Failures as fetchOlder's.
     bool fetchAll();
+    // The dated rows before the listed ones, in the date order, to be read
+    // as far as they are needed, without listing them; none when every row
+    // is listed. When another connection wrote to the file since the list
+    // was read, the listed days are read again first, as for fetchOlder.
+    // Throws AppError.
+    std::unique_ptr<RowStream> unlistedDays();
     // Whether rows of the file may be unlisted yet: until a read finds no
     // older day, it cannot tell.
     bool hasOlder() const { return !m_complete; }

@@ -612,8 +612,15 @@ void TestPrintPage::pdfIsProposedWhereThePersonLooks()
 void TestPrintPage::previewShowsEveryPageOfALongRange()
 {
     WindowHarness h;
-    // Longer than the grids list at first: the report prints every day.
-    const QStringList rows = longLog(700);
+    // Longer than the grids list at first: the report prints every day, and
+    // averages them all. The oldest 200 days read 100, the others 130.
+    QStringList rows;
+    QStringList memos;
+    for (int cnt = 1; cnt <= 700; ++cnt) {
+        const QString date = QDate(2024, 1, 1).addDays(cnt).toString(u"yyyy/MM/dd"_s);
+        rows << day(cnt, date, cnt <= 200 ? u"100"_s : u"130"_s);
+        memos << u"m"_s + date;
+    }
     h.seed(rows);
     h.start();
     QVERIFY(h.window().recordList().hasOlder());
@@ -631,7 +638,11 @@ void TestPrintPage::previewShowsEveryPageOfALongRange()
     const auto &pages = h.window().printPage().printRun().lastReport().pages;
     QVERIFY(pages.size() > 1);
     QCOMPARE(previewPages, pages.size());
-    QCOMPARE(reportTexts(h, u"frxDBDataset1MEM"_s).size(), h.storedRows().size());
+    QCOMPARE(reportTexts(h, u"frxDBDataset1MEM"_s), memos);
+    // (200 × 100 + 500 × 130) / 700 = 121.4
+    QCOMPARE(reportTexts(h, u"Memo15"_s), QStringList{u"121"_s});
+    // The older days were read for the report, not listed in the grids.
+    QVERIFY(h.window().recordList().hasOlder());
 }
 
 void TestPrintPage::templateFileIsReadAtEveryClick_data()

@@ -113,6 +113,7 @@ private:
     void place(const BoundBand &band);
     void draw(const BoundBand &band);
     void checkLimits();
+    void checkDatasets();
 
     Phase m_phase = Phase::NextPage;
     qsizetype m_pageIndex = -1;
@@ -150,6 +151,7 @@ bool ReportBuilder::Impl::buildUntil(const QDeadlineTimer &deadline)
     int sinceCheck = 0;
     while (!m_finished) {
         step();
+        checkDatasets();
         if (!m_stopMessage.isEmpty()) {
             finish(false);
             break;
@@ -203,11 +205,10 @@ void ReportBuilder::Impl::stepData()
 {
     const DataPlan &plan = m_plan.data.at(m_band);
     const Dataset *dataset = bound(plan.data).dataset;
-    const int rows = dataset ? dataset->rowCount() : 0;
     const auto groups = int(plan.groups.size());
     if (!m_run.started) {
         m_run.started = true;
-        if (rows == 0) {
+        if (!dataset || !dataset->hasRow(0)) {
             ++m_band;
             m_run = {};
             return;
@@ -218,7 +219,7 @@ void ReportBuilder::Impl::stepData()
         m_headersOpen = true;
         return;
     }
-    if (m_run.row >= rows) {
+    if (!dataset->hasRow(m_run.row)) {
         for (int g = groups - 1; g >= 0; --g) {
             m_openGroups = g + 1;
             if (plan.groups.at(g).footer)
@@ -320,7 +321,7 @@ void ReportBuilder::Impl::beginPage(const ReportPage &page)
 
     m_state.rows.clear();
     for (const Dataset *dataset : m_datasets)
-        m_state.rows.insert(dataset, dataset->rowCount() > 0 ? 0 : -1);
+        m_state.rows.insert(dataset, dataset->hasRow(0) ? 0 : -1);
     m_state.line = 0;
     m_state.lineInGroup = 0;
     m_drawn = m_state;
@@ -559,6 +560,20 @@ void ReportBuilder::Impl::checkLimits()
     m_stopMessage = QStringLiteral("帳票が大きすぎるため、%1ページ目で作成を止めました（1回に作れるのは%2までです）。")
                         .arg(m_report.pages.size())
                         .arg(limit);
+}
+
+// Pages built from rows that stopped short would look whole: the build
+// stops where a dataset failed to read.
+void ReportBuilder::Impl::checkDatasets()
+{
+    for (const Dataset *dataset : std::as_const(m_datasets)) {
+        if (const QString error = dataset->error(); !error.isEmpty()) {
+            m_stopMessage = QStringLiteral("記録を読み込めなかったため、%1ページ目で作成を止めました。\n%2")
+                                .arg(m_report.pages.size())
+                                .arg(error);
+            return;
+        }
+    }
 }
 
 ReportBuilder::ReportBuilder(const Definition &definition, const QHash<QString, const Dataset *> &datasets,

@@ -27,6 +27,43 @@ bool near(qreal a, qreal b)
     return qAbs(a - b) < 0.01;
 }
 
+// Rows read as the builder asks for them: it keeps the highest row asked
+// for, and from failAt on the read fails.
+class ReadingDataset : public Dataset
+{
+public:
+    ReadingDataset(const TableDataset &rows, int failAt = -1)
+        : m_rows(rows),
+          m_failAt(failAt)
+    {
+    }
+
+    int rowCount() const override
+    {
+        hasRow(m_rows.rowCount());
+        return m_failAt >= 0 ? qMin(m_failAt, m_rows.rowCount()) : m_rows.rowCount();
+    }
+    bool hasField(const QString &field) const override { return m_rows.hasField(field); }
+    QString value(int row, const QString &field) const override { return m_rows.value(row, field); }
+    bool hasRow(int row) const override
+    {
+        asked = qMax(asked, row);
+        if (m_failAt >= 0 && row >= m_failAt) {
+            m_error = QStringLiteral("ディスクの読み込みに失敗しました");
+            return false;
+        }
+        return row < m_rows.rowCount();
+    }
+    QString error() const override { return m_error; }
+
+    mutable int asked = -1;
+
+private:
+    const TableDataset &m_rows;
+    const int m_failAt;
+    mutable QString m_error;
+};
+
 } // namespace
 
 class TestPageBuilder : public QObject
@@ -368,6 +405,42 @@ private slots:
         QCOMPARE(builder.pagesDone(), whole.pages.size());
         QCOMPARE(textsOf(builder.report(), "frxDBDataset1MEM"), textsOf(whole, "frxDBDataset1MEM"));
         QCOMPARE(textsOf(builder.report(), "Memo15"), textsOf(whole, "Memo15"));
+    }
+
+    // The first page asks for its own rows only; the whole report is the
+    // same as from rows all held at once.
+    void rowsAreAskedForAsThePagesReachThem()
+    {
+        QList<QHash<QString, QString>> data;
+        for (int i = 0; i < 300; ++i)
+            data.append({{"KA1H", QString::number(100 + i % 50)}, {"MEM", QString::number(i)}});
+        const TableDataset rows = records(data);
+        const PreparedReport whole = buildBppr(rows);
+        const ReadingDataset reading(rows);
+
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &reading}});
+        while (source.pageCount() == 0)
+            source.buildMore(QDeadlineTimer(0));
+        QVERIFY2(reading.asked < 100, qPrintable(QString::number(reading.asked)));
+        source.buildMore(QDeadlineTimer::Forever);
+        QVERIFY(source.whole());
+        QCOMPARE(textsOf(source.report(), "frxDBDataset1MEM"), textsOf(whole, "frxDBDataset1MEM"));
+        QCOMPARE(textsOf(source.report(), "Memo15"), textsOf(whole, "Memo15"));
+    }
+
+    // Rows that could not be read end the build: its pages would look whole.
+    void stopsWhereTheRowsCannotBeRead()
+    {
+        const TableDataset rows = records(QList<QHash<QString, QString>>(300, {{"MEM", "x"}}));
+        const ReadingDataset failing(rows, 150);
+        BuildingSource source(m_bppr, {{QStringLiteral("frxDBDataset1"), &failing}});
+        source.buildMore(QDeadlineTimer::Forever);
+        QCOMPARE(source.state(), PageSource::State::Stopped);
+        QVERIFY(!source.whole());
+        QVERIFY2(source.stopMessage().contains(QStringLiteral("記録を読み込めなかったため")),
+                 qPrintable(source.stopMessage()));
+        QVERIFY(source.stopMessage().contains(QStringLiteral("ディスクの読み込みに失敗しました")));
+        QVERIFY(textsOf(source.report(), "Memo15").isEmpty());
     }
 
     // Past a limit the build stops with the pages so far and says which.
