@@ -12,7 +12,11 @@ Application::Application(int &argc, char **argv)
     // StartupWMClass names; Wayland matches the entry by its file name.
     setApplicationName(QStringLiteral("BPLG"));
     setDesktopFileName(QStringLiteral(BPLG_APP_ID));
-    // Drawn by the SVG image plugin; without it the desktop's generic icon.
+}
+
+// Without the SVG plugin, the desktop's generic icon.
+void Application::setProgramIcon()
+{
     setWindowIcon(QIcon(QStringLiteral(":/icons/" BPLG_APP_ID ".svg")));
 }
 

@@ -11,4 +11,8 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // The menu entry's icon on every window. The SVG image plugin draws it,
+    // and loading it costs a start some milliseconds: the main window asks
+    // for it once it has shown the day.
+    static void setProgramIcon();
 };

@@ -2,6 +2,7 @@
 
 #include "app/AccessibleNames.h"
 #include "app/AltKeys.h"
+#include "app/Application.h"
 #include "app/CsvImportAction.h"
 #include "app/DataPage.h"
 #include "app/FieldEdit.h"
@@ -33,6 +34,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -88,7 +90,6 @@ TBPLGF::TBPLGF(QWidget *parent)
     m_doctorPage = new DoctorPageWidget([](QWidget *owner) { return new FieldEdit(owner); });
     ui->pc->insertTab(ui->pc->indexOf(ui->cts) + 1, m_doctorPage, QStringLiteral("グラフ"));
 
-    ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui->a0bb, &QAbstractButton::clicked, this, &QWidget::close);
     // A focused button clicks on Return as well as on Space.
     for (QAbstractButton *button : findChildren<QAbstractButton *>())
@@ -309,9 +310,25 @@ void TBPLGF::setFocusColour(QWidget *edit, bool focused)
 bool TBPLGF::event(QEvent *event)
 {
     const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         guard([this] { FormActivate(); });
+        m_iconsDue = m_iconsDue || !m_iconsSet;
+    } else if (event->type() == QEvent::UpdateRequest && m_iconsDue) {
+        m_iconsDue = false;
+        m_iconsSet = true;
+        QTimer::singleShot(0, this, &TBPLGF::setIcons);
+    }
     return result;
+}
+
+// Reading the icons' images loads every image plugin Qt has, to ask each
+// whether it reads them: some 20 ms of CPU at a start. They are set once
+// the first activation's day has been painted, so the person is not kept
+// waiting for them.
+void TBPLGF::setIcons()
+{
+    Application::setProgramIcon();
+    ui->a0bb->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
 void TBPLGF::FormActivate()

@@ -68,6 +68,7 @@ private:
     void scrollForm();
     void fitToScreen();
     void FormActivate();
+    void setIcons();
     void clearPlaceholders();
     void FormClose();
     bool mayClose();
@@ -97,4 +98,7 @@ private:
     int m_busy = 0;
     bool m_syncing = false;
     bool m_startFailed = false;
+    // The icons wait for the first paint after the start-up's load.
+    bool m_iconsDue = false;
+    bool m_iconsSet = false;
 };

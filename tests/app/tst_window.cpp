@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -126,6 +127,12 @@ void TestWindow::captionSizeAndPages()
         QCOMPARE(tabs(h)->widget(page)->objectName(), names.at(page));
         QCOMPARE(tabs(h)->tabText(page), captions.at(page));
     }
+    // The icons come once the day is painted: the close button's standard
+    // glyph and the program's own icon.
+    auto *close = qobject_cast<QAbstractButton *>(h.widget("a0bb"));
+    const QImage glyph = h.window().style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16).toImage();
+    QTRY_COMPARE(close->icon().pixmap(16).toImage(), glyph);
+    QVERIFY(!h.window().windowIcon().isNull());
 }
 
 void TestWindow::controls_data()
