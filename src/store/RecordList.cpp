@@ -303,9 +303,22 @@ bool RecordList::refresh(const QSqlDatabase &db, const Sql &sql, const QString &
     for (qsizetype i = 0; samePlaces && i < fresh.size(); ++i)
         samePlaces = cell(listed.at(i), dateColumn) == storedCell(fresh.at(i), dateColumn);
     if (samePlaces) {
+        // Only the cells that changed are told, so that a grid repaints the
+        // saved value, not the whole row or more.
         for (qsizetype i = 0; i < fresh.size(); ++i) {
-            m_rows[listed.at(i)] = fresh.at(i);
-            emit dataChanged(index(listed.at(i), 0), index(listed.at(i), fieldCount() - 1));
+            const int row = listed.at(i);
+            const quint32 before = m_rows.at(row);
+            m_rows[row] = fresh.at(i);
+            int first = fieldCount();
+            int last = -1;
+            for (int column = 0; column < fieldCount(); ++column) {
+                if (storedCell(before, column) != storedCell(fresh.at(i), column)) {
+                    first = qMin(first, column);
+                    last = column;
+                }
+            }
+            if (last >= 0)
+                emit dataChanged(index(row, first), index(row, last));
         }
         return true;
     }

@@ -12,6 +12,54 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace {
+
+// What a view holds of the list when it follows only the list's signals: a
+// changed cell that no signal names stays as it was here.
+class SignalledCopy
+{
+public:
+    explicit SignalledCopy(const RecordList &list)
+        : m_list(list)
+    {
+        QObject::connect(&list, &QAbstractItemModel::modelReset, [this] { m_rows = rows(0, m_list.rowCount()); });
+        QObject::connect(&list, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int first, int last) {
+            const QList<QStringList> added = rows(first, last + 1);
+            for (int row = first; row <= last; ++row)
+                m_rows.insert(row, added.at(row - first));
+        });
+        QObject::connect(&list, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex &, int first, int last) { m_rows.remove(first, last - first + 1); });
+        QObject::connect(&list, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex &from, const QModelIndex &to) {
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 for (int column = from.column(); column <= to.column(); ++column)
+                                     m_rows[row][column] = m_list.data(m_list.index(row, column)).toString();
+                             }
+                         });
+        m_rows = rows(0, list.rowCount());
+    }
+
+    QList<QStringList> held() const { return m_rows; }
+    QList<QStringList> rows(int first, int end) const
+    {
+        QList<QStringList> out;
+        for (int row = first; row < end; ++row) {
+            QStringList cells;
+            for (int column = 0; column < m_list.columnCount(); ++column)
+                cells.append(m_list.data(m_list.index(row, column)).toString());
+            out.append(cells);
+        }
+        return out;
+    }
+
+private:
+    const RecordList &m_list;
+    QList<QStringList> m_rows;
+};
+
+} // namespace
+
 class TestRecordList : public QObject
 {
     Q_OBJECT
@@ -288,6 +336,7 @@ void TestRecordList::savesInPlaceShowWhatARereadShows()
     m_store->swh = Store::dateOrder();
     loader.reload();
     QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    const SignalledCopy view(list);
 
     for (int step = 0; step < 80; ++step) {
         // The current row is on a record that the step may or may not touch.
@@ -323,6 +372,7 @@ void TestRecordList::savesInPlaceShowWhatARereadShows()
         const qsizetype resetsBefore = resets.count();
         loader.refresh(number);
         compareWithReread(list);
+        QCOMPARE(view.held(), view.rows(0, list.rowCount()));
         if (QTest::currentTestFailed())
             return;
         // The current row stays on its record, or is none once it is gone;
