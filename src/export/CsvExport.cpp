@@ -5,6 +5,7 @@
 #include "core/Notifier.h"
 #include "core/PrivateFiles.h"
 #include "export/Cp932Writer.h"
+#include "store/ReadTransaction.h"
 #include "store/RecordFields.h"
 #include "store/RowReader.h"
 #include "store/Store.h"
@@ -55,33 +56,18 @@ void CsvExport::exportRecords()
     m_notifier.inform(sf + QStringLiteral("ﾌｧｲﾙに出力します"));
 
     BusyScope busy(&m_notifier);
-    m_store.ucSql(1);
-    // Row by row, so the memory stays flat however long the log is.
-    RowReader rows(m_store.dm().csq(), m_store.sqw);
-    const int icn = rows.columnCount();
-    const int date = dateColumn();
     Cp932Writer writer(&csv.device());
-    QByteArray st;
-    QList<std::pair<QString, QString>> replaced; // each character once, with the first date it stood on
-    while (rows.next()) {
-        st.clear();
-        for (int i = 0; i < icn; ++i) {
-            if (i > 0)
-                st += ',';
-            rows.appendText(i, st);
-        }
-        try {
-            writer.writeLine(QString::fromUtf8(st));
-        } catch (const AppError &e) {
-            // The writer gives the system's reason; the person also needs the file.
-            throw AppError(QStringLiteral("%1: 書き込めません\n%2").arg(sf, e.text()));
-        }
-        for (const QString &character : writer.replaced()) {
-            const auto seen = std::find_if(replaced.cbegin(), replaced.cend(),
-                                           [&character](const auto &entry) { return entry.first == character; });
-            if (seen == replaced.cend())
-                replaced.append({character, rowDate(st, date)});
-        }
+    Replaced replaced;
+    {
+        // The rows of the date order in two selects, the records without a
+        // date and then the days through the date index, so that no sort
+        // of the whole log takes memory as it grows. One read transaction
+        // keeps them one state of the file.
+        const QString select = recordSelect();
+        ReadTransaction reading(m_store.dm().csq());
+        writeRows(Sql(select + Store::undatedRecords()), writer, replaced, sf);
+        const Sql days = Store::daysBetween(QString(), QString());
+        writeRows(Sql(select + days.text, days.values), writer, replaced, sf);
     }
     csv.commit();
 
@@ -95,6 +81,45 @@ void CsvExport::exportRecords()
                     .arg(named.join(QStringLiteral("、")));
     }
     m_notifier.inform(done);
+}
+
+// Row by row, so the memory stays flat however long the log is.
+void CsvExport::writeRows(const Sql &select, Cp932Writer &writer, Replaced &replaced, const QString &file)
+{
+    RowReader rows(m_store.dm().csq(), select);
+    const int icn = rows.columnCount();
+    const int date = dateColumn();
+    QByteArray st;
+    while (rows.next()) {
+        st.clear();
+        for (int i = 0; i < icn; ++i) {
+            if (i > 0)
+                st += ',';
+            rows.appendText(i, st);
+        }
+        try {
+            writer.writeLine(QString::fromUtf8(st));
+        } catch (const AppError &e) {
+            // The writer gives the system's reason; the person also needs the file.
+            throw AppError(QStringLiteral("%1: 書き込めません\n%2").arg(file, e.text()));
+        }
+        for (const QString &character : writer.replaced()) {
+            const auto seen = std::find_if(replaced.cbegin(), replaced.cend(),
+                                           [&character](const auto &entry) { return entry.first == character; });
+            if (seen == replaced.cend())
+                replaced.append({character, rowDate(st, date)});
+        }
+    }
+}
+
+// Every column of the record table, without a clause; the store's clause
+// stays the date order the export follows.
+QString CsvExport::recordSelect()
+{
+    m_store.swh.clear();
+    m_store.ucSql(1);
+    m_store.swh = Store::dateOrder();
+    return m_store.sqw.text;
 }
 
 int CsvExport::dateColumn()

@@ -1,7 +1,11 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <utility>
 
+class Cp932Writer;
 class Notifier;
+struct Sql;
 class Store;
 
 // Writes every record of the record table to 血圧.CSV under the current
@@ -24,6 +28,12 @@ public:
 
 private:
     void exportRecords();
+    // Each character the code page cannot hold, once, with the first date it
+    // stood on.
+    using Replaced = QList<std::pair<QString, QString>>;
+    QString recordSelect();
+    // Writes the rows the select reads.
+    void writeRows(const Sql &select, Cp932Writer &writer, Replaced &replaced, const QString &file);
     // Where the date stands among the columns just selected; -1 when not.
     int dateColumn();
     static QString rowDate(const QByteArray &line, int column);

@@ -40,6 +40,7 @@ private slots:
     void sampleRowByteForByte();
     void lines_data();
     void lines();
+    void everyKindOfDateInTheDateOrder();
     void secondExportReplacesTheFile();
     void directoryThatCannotBeMadeIsAnError();
 
@@ -117,6 +118,25 @@ void TestCsvExport::lines()
     const QByteArray bytes = readCsv();
     QCOMPARE(bytes.size(), expected.size());
     QCOMPARE(bytes, expected);
+}
+
+// No date, a date not in the date text form and the sample before the
+// days; the days by date, then by number.
+void TestCsvExport::everyKindOfDateInTheDateOrder()
+{
+    add(QStringLiteral("insert into IBPLG (CNT, DT) values (7, '2024/05/02')"));
+    add(QStringLiteral("insert into IBPLG (CNT, DT) values (5, NULL)"));
+    add(QStringLiteral("insert into IBPLG (CNT, DT) values (3, '2024/05/02')"));
+    add(QStringLiteral("insert into IBPLG (CNT, DT) values (8, '2024/05/01')"));
+    add(QStringLiteral("insert into IBPLG (CNT, DT) values (6, '2024/5/1')"));
+    CsvExport csv(*m_store, m_notifier);
+    csv.uqpb1(1);
+    QList<QByteArray> numbers;
+    for (const QByteArray &line : readCsv().split('\n')) {
+        if (!line.isEmpty())
+            numbers.append(line.left(line.indexOf(',')));
+    }
+    QCOMPARE(numbers, (QList<QByteArray>{"5", "6", "1", "8", "3", "7"}));
 }
 
 void TestCsvExport::secondExportReplacesTheFile()
