@@ -38,11 +38,17 @@ QList<QStringList> read(const QSqlDatabase &db, const QString &first, const QStr
         QStringList row;
         row.reserve(count);
         for (int column = 0; column < count; ++column) {
-            text.clear();
+            // Most of a day's values are empty: no text to make for them.
+            if (reader.stored(column) == RowReader::Stored::Null) {
+                row.append(QString());
+                continue;
+            }
+            // resize(0) keeps the buffer for the next value; clear() frees it.
+            text.resize(0);
             reader.appendText(column, text);
-            row << QString::fromUtf8(text);
+            row.append(QString::fromUtf8(text));
         }
-        rows << row;
+        rows.append(std::move(row));
     }
     return rows;
 }
