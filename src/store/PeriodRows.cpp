@@ -65,8 +65,11 @@ QList<QStringList> read(const QSqlDatabase &db, const QString &first, const QStr
                 const QByteArrayView stored = reader.bytes(column);
                 const QByteArray bytes = QByteArray::fromRawData(stored.data(), stored.size());
                 auto known = texts.constFind(bytes);
-                if (known == texts.cend())
-                    known = texts.insert(QByteArray(bytes.constData(), bytes.size()), made(column));
+                if (known == texts.cend()) {
+                    // Copied before the text is asked for, which may convert the bytes.
+                    QByteArray key(bytes.constData(), bytes.size());
+                    known = texts.insert(std::move(key), made(column));
+                }
                 row.append(*known);
                 break;
             }
