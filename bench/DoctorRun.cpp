@@ -9,9 +9,13 @@
 #include "store/Store.h"
 #include "store/Tdm.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
+#include <QLineSeries>
 #include <QSqlQuery>
+#include <QValueAxis>
+#include <charconv>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -49,11 +53,25 @@ int ours(const QString &dir)
     TrendChart::fill(chart, figures, false);
     const qint64 end = Probe::nowNs();
 
+    qsizetype points = 0;
+    for (Occasion occasion : {Morning, Evening}) {
+        for (Measure measure : {Systolic, Diastolic}) {
+            for (const DoctorFigures::Run &run : figures.runs(occasion, measure))
+                points += run.days.size();
+        }
+    }
     Probe::report("ms", double(end - start) / 1e6);
     Probe::report("days", double(figures.days.size()));
+    Probe::report("points", double(points));
     return 0;
 }
 
+// The floor draws a chart as well as summing the year: ours is figures and
+// a chart, and a select alone leaves out what Qt Charts costs for any chart
+// of a year. Its chart is the one anyone would write by hand for the same
+// picture: one line series per kind ours draws (the morning and evening
+// systolic and diastolic means of each day), filled at once, the same kinds
+// of axes, no reference lines, no gaps, no figures.
 int floor(const QString &dir)
 {
     QDir::setCurrent(dir);
@@ -68,6 +86,8 @@ int floor(const QString &dir)
         return 1;
     const QByteArray from = first.toUtf8();
     const QByteArray to = last.toUtf8();
+    const qint64 firstDay = Clock::parseDate(first).toJulianDay();
+    QChart chart;
 
     const qint64 start = Probe::nowNs();
     sqlite3_stmt *select = nullptr;
@@ -77,6 +97,12 @@ int floor(const QString &dir)
                        -1, &select, nullptr);
     sqlite3_bind_text(select, 1, from.constData(), int(from.size()), SQLITE_STATIC);
     sqlite3_bind_text(select, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+    // Each kind drawn (morning high and low, evening high and low): its
+    // column in the day's two readings, and the column of the other half of
+    // the pair, without which a reading's half is not drawn.
+    constexpr int KindColumns[4][2] = {{1, 4}, {2, 5}, {7, 10}, {8, 11}};
+    constexpr int PairColumns[4][2] = {{2, 5}, {1, 4}, {8, 11}, {7, 10}};
+    QList<QPointF> points[4];
     long long readings = 0;
     double weight = 0;
     int marks = 0;
@@ -90,13 +116,62 @@ int floor(const QString &dir)
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, column));
             marks += text && std::strcmp(text, "○") == 0;
         }
+        const auto *date = reinterpret_cast<const char *>(sqlite3_column_text(select, 0));
+        int year = 0, month = 0, day = 0;
+        std::from_chars(date, date + 4, year);
+        std::from_chars(date + 5, date + 7, month);
+        std::from_chars(date + 8, date + 10, day);
+        const double x = double(QDate(year, month, day).toJulianDay() - firstDay);
+        for (int kind = 0; kind < 4; ++kind) {
+            double sum = 0;
+            int taken = 0;
+            for (int reading = 0; reading < 2; ++reading) {
+                const int column = KindColumns[kind][reading];
+                if (sqlite3_column_type(select, column) != SQLITE_NULL
+                    && sqlite3_column_type(select, PairColumns[kind][reading]) != SQLITE_NULL) {
+                    sum += sqlite3_column_double(select, column);
+                    ++taken;
+                }
+            }
+            if (taken)
+                points[kind].append(QPointF(x, sum / taken));
+        }
     }
     sqlite3_finalize(select);
+
+    const double periodDays = double(PeriodDays);
+    auto *x = new QValueAxis;
+    x->setRange(-0.5, periodDays - 0.5);
+    auto *dates = new QCategoryAxis;
+    dates->setRange(-0.5, periodDays - 0.5);
+    constexpr int Labels = 8;
+    for (int label = 0; label < Labels; ++label) {
+        const qint64 at = label * PeriodDays / Labels;
+        dates->append(QDate::fromJulianDay(firstDay + at).toString(QStringLiteral("M/d")), double(at));
+    }
+    auto *y = new QValueAxis;
+    y->setRange(40, 180);
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(dates, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    const QString names[4] = {QStringLiteral("朝 収縮期"), QStringLiteral("朝 拡張期"), QStringLiteral("夕 収縮期"),
+                              QStringLiteral("夕 拡張期")};
+    qsizetype drawn = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        auto *series = new QLineSeries;
+        series->setName(names[kind]);
+        series->replace(points[kind]);
+        chart.addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        drawn += points[kind].size();
+    }
     const qint64 end = Probe::nowNs();
     sqlite3_close(db);
 
     Probe::report("ms", double(end - start) / 1e6);
     Probe::report("days", days);
+    Probe::report("points", double(drawn));
     // Keeps the sums from being optimised away.
     Probe::report("sum", double(readings) + weight + marks);
     return 0;

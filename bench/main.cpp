@@ -43,7 +43,7 @@ const Command Commands[] = {
     {"preview", Needs::Widgets,
      [](const QStringList &a) { return PreviewBench::ours(QDir::currentPath(), a.contains(QStringLiteral("pdf"))); }},
     {"doctor", Needs::Widgets, [](const QStringList &) { return DoctorRun::ours(QDir::currentPath()); }},
-    {"doctor-floor", Needs::Core, [](const QStringList &) { return DoctorRun::floor(QDir::currentPath()); }},
+    {"doctor-floor", Needs::Widgets, [](const QStringList &) { return DoctorRun::floor(QDir::currentPath()); }},
 };
 
 std::unique_ptr<QCoreApplication> makeApplication(Needs needs, int &argc, char **argv)

@@ -105,10 +105,48 @@ QString shown(const QString &text)
     return text.size() > Shown ? text.left(Shown) + QStringLiteral("…") : text;
 }
 
+// The usual stored value read without a regular expression or a message
+// made in vain: at most four ASCII digits, the decimals the range allows,
+// inside the range. True only where the full checks below accept the text
+// with the same value; any other text goes through them.
+bool plainHundredths(QStringView text, const PlausibleRange &range, qint64 &out)
+{
+    constexpr qsizetype MostDigits = 4;
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (whole.isEmpty() || whole.size() > MostDigits || (point >= 0 && fraction.isEmpty()))
+        return false;
+    qint64 units = 0;
+    for (const QChar c : whole) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+        units = units * 10 + (c.unicode() - u'0');
+    }
+    qint64 cents = 0;
+    qsizetype decimals = 0; // up to the last one that is not a zero
+    for (qsizetype i = 0; i < fraction.size(); ++i) {
+        const char16_t c = fraction[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        if (c != u'0')
+            decimals = i + 1;
+        if (i < 2)
+            cents += (c - u'0') * (i == 0 ? 10 : 1);
+    }
+    if (decimals > range.decimals || units < range.min || units > range.max || (units == range.max && decimals > 0))
+        return false;
+    out = units * Hundred + cents;
+    return true;
+}
+
 // Why a stored value cannot enter a figure, by the rules the save uses, or
 // nothing with its value in hundredths.
 std::optional<QString> badValue(const RecordField &field, const QString &text, qint64 &hundredths)
 {
+    if (const std::optional<PlausibleRange> range = RecordFields::plausibleRange(field.kind);
+        range && plainHundredths(text, *range, hundredths))
+        return std::nullopt;
     if (std::optional<QString> why = RecordFields::implausible(field, text))
         return why->replace(text, shown(text));
     if (!readHundredths(text, hundredths))
@@ -275,6 +313,30 @@ Fraction difference(const Fraction &a, const Fraction &b)
     return reduced(Wide(a.num) * b.den - Wide(b.num) * a.den, Wide(a.den) * b.den);
 }
 
+// A row's date: the store's own form "yyyy/MM/dd" read directly, any other
+// text as the date fields read it.
+QDate rowDate(const QString &text)
+{
+    constexpr qsizetype Length = 10;
+    auto number = [&text](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (text.size() == Length && text[4] == u'/' && text[7] == u'/') {
+        const int year = number(0, 4);
+        const QDate date(year, number(5, 2), number(8, 2));
+        if (year > 0 && date.isValid())
+            return date;
+    }
+    return Clock::parseDate(text);
+}
+
 // The period's rows as days, in date order: a date stored twice counts
 // once, as first recorded; a row with nothing that can enter a figure is
 // no day, but what it held is listed.
@@ -287,7 +349,7 @@ void readDays(DoctorFigures &f, const QList<QStringList> &rows, bool leaveOutFir
     for (const QStringList &row : rows) {
         if (row.size() < layout.size)
             continue;
-        const QDate date = Clock::parseDate(row.at(0));
+        const QDate date = rowDate(row.at(0));
         if (!date.isValid() || date < f.first || date > f.last)
             continue;
         if (date == previous) {
@@ -439,29 +501,45 @@ void countMarks(DoctorFigures &f)
     }
 }
 
-StretchFigures stretch(const QList<DayFigures> &days, const QDate &from, const QDate &to)
+// The occasion means of a stretch, summed a day at a time.
+struct StretchSum
 {
-    StretchFigures out;
-    out.first = from;
-    out.last = to;
+    std::array<StretchOccasion, OccasionCount> occasions;
     std::array<std::array<MeanSum, 2>, OccasionCount> sums;
-    for (const DayFigures &day : days) {
-        if (day.leftOut || day.date < from || day.date > to)
-            continue;
+
+    void add(const DayFigures &day)
+    {
         for (size_t o = 0; o < OccasionCount; ++o) {
             if (!day.readings[o])
                 continue;
-            ++out.occasions[o].days;
-            out.occasions[o].readings += day.readings[o];
+            ++occasions[o].days;
+            occasions[o].readings += day.readings[o];
             sums[o][0].add(day.means[o][Systolic]);
             sums[o][1].add(day.means[o][Diastolic]);
         }
     }
-    for (size_t o = 0; o < OccasionCount; ++o) {
-        out.occasions[o].systolic = sums[o][0].mean();
-        out.occasions[o].diastolic = sums[o][1].mean();
+    StretchFigures figures(const QDate &from, const QDate &to) const
+    {
+        StretchFigures out;
+        out.first = from;
+        out.last = to;
+        out.occasions = occasions;
+        for (size_t o = 0; o < OccasionCount; ++o) {
+            out.occasions[o].systolic = sums[o][0].mean();
+            out.occasions[o].diastolic = sums[o][1].mean();
+        }
+        return out;
     }
-    return out;
+};
+
+StretchFigures stretch(const QList<DayFigures> &days, const QDate &from, const QDate &to)
+{
+    StretchSum sum;
+    for (const DayFigures &day : days) {
+        if (!day.leftOut && day.date >= from && day.date <= to)
+            sum.add(day);
+    }
+    return sum.figures(from, to);
 }
 
 void stretches(DoctorFigures &f)
@@ -474,8 +552,16 @@ void stretches(DoctorFigures &f)
     }
     constexpr int Week = 7;
     if (f.periodDays() > 2 * Week) {
-        for (QDate from = f.first; from <= f.last; from = from.addDays(Week))
-            f.weeks.append(stretch(f.days, from, std::min(from.addDays(Week - 1), f.last)));
+        // Every week in one pass over the days: a day's week follows from its date.
+        QList<StretchSum> weeks((f.periodDays() + Week - 1) / Week);
+        for (const DayFigures &day : std::as_const(f.days)) {
+            if (!day.leftOut)
+                weeks[f.first.daysTo(day.date) / Week].add(day);
+        }
+        for (qsizetype w = 0; w < weeks.size(); ++w) {
+            const QDate from = f.first.addDays(w * Week);
+            f.weeks.append(weeks.at(w).figures(from, std::min(from.addDays(Week - 1), f.last)));
+        }
     }
 }
 

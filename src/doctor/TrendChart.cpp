@@ -182,8 +182,12 @@ void addTrend(QChart &chart, const DoctorFigures &figures, bool pulse, const Axe
             auto *run = new QLineSeries;
             run->setName(kind.label());
             run->setPen(pen);
+            // Set whole: each append() signals a change of its own.
+            QList<QPointF> points;
+            points.reserve(r.days.size());
             for (qsizetype i = 0; i < r.days.size(); ++i)
-                run->append(double(r.days.at(i)), r.values.at(i));
+                points.append(QPointF(double(r.days.at(i)), r.values.at(i)));
+            run->replace(points);
             // Every day, an isolated one too, shows its kind's marker.
             run->setLightMarker(marker);
             run->setMarkerSize(MarkerPixels);
