@@ -69,9 +69,10 @@ int ours(const QString &dir)
 // The floor draws a chart as well as summing the year: ours is figures and
 // a chart, and a select alone leaves out what Qt Charts costs for any chart
 // of a year. Its chart is the one anyone would write by hand for the same
-// picture: one line series per kind ours draws (the morning and evening
-// systolic and diastolic means of each day), filled at once, the same kinds
-// of axes, no reference lines, no gaps, no figures.
+// picture: the kinds ours draws (the morning and evening systolic and
+// diastolic means of each day), each a line series per run of days, since
+// a Qt Charts line cannot leave a gap, filled at once; the same kinds of
+// axes; no reference lines, no figures.
 int floor(const QString &dir)
 {
     QDir::setCurrent(dir);
@@ -102,7 +103,9 @@ int floor(const QString &dir)
     // the pair, without which a reading's half is not drawn.
     constexpr int KindColumns[4][2] = {{1, 4}, {2, 5}, {7, 10}, {8, 11}};
     constexpr int PairColumns[4][2] = {{2, 5}, {1, 4}, {8, 11}, {7, 10}};
-    QList<QPointF> points[4];
+    // A line has no gaps: a day without the kind's reading ends its line,
+    // and the next day it has starts another.
+    QList<QList<QPointF>> points[4];
     long long readings = 0;
     double weight = 0;
     int marks = 0;
@@ -133,8 +136,11 @@ int floor(const QString &dir)
                     ++taken;
                 }
             }
-            if (taken)
-                points[kind].append(QPointF(x, sum / taken));
+            if (!taken)
+                continue;
+            if (points[kind].isEmpty() || points[kind].last().last().x() != x - 1)
+                points[kind].append(QList<QPointF>());
+            points[kind].last().append(QPointF(x, sum / taken));
         }
     }
     sqlite3_finalize(select);
@@ -158,13 +164,16 @@ int floor(const QString &dir)
                               QStringLiteral("夕 拡張期")};
     qsizetype drawn = 0;
     for (int kind = 0; kind < 4; ++kind) {
-        auto *series = new QLineSeries;
-        series->setName(names[kind]);
-        series->replace(points[kind]);
-        chart.addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        drawn += points[kind].size();
+        for (const QList<QPointF> &line : std::as_const(points[kind])) {
+            auto *series = new QLineSeries;
+            if (&line == &points[kind].first())
+                series->setName(names[kind]);
+            series->replace(line);
+            chart.addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+            drawn += line.size();
+        }
     }
     const qint64 end = Probe::nowNs();
     sqlite3_close(db);
