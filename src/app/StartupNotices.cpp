@@ -1,5 +1,6 @@
 #include "app/StartupNotices.h"
 
+#include "app/Application.h"
 #include "app/MessageBoxes.h"
 #include "app/TBPLGF.h"
 
@@ -45,12 +46,15 @@ void StartupNotices::tell()
         m_done();
 }
 
+// Without the window, nothing else sets the program's icon.
 void StartupNotices::tellWithoutWindow(const QString &text)
 {
+    Application::setProgramIcon();
     MessageBoxes::show(nullptr, QMessageBox::NoIcon, QStringLiteral("血圧記録"), text);
 }
 
 bool StartupNotices::askWithoutWindow(const QString &text)
 {
+    Application::setProgramIcon();
     return MessageBoxes::show(nullptr, QMessageBox::Question, QStringLiteral("血圧記録"), text);
 }

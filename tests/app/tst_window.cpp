@@ -9,8 +9,10 @@
 #include "store/Store.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
@@ -48,8 +50,8 @@ private slots:
     void keysOnButtons();
     void hintLineLeavesTheCloseButtonRoom_data();
     void hintLineLeavesTheCloseButtonRoom();
-    void messageBoxesUseTheWindowFont_data();
-    void messageBoxesUseTheWindowFont();
+    void messageBoxesUseTheWindowFontAndIcon_data();
+    void messageBoxesUseTheWindowFontAndIcon();
 };
 
 namespace {
@@ -618,7 +620,7 @@ void TestWindow::hintLineLeavesTheCloseButtonRoom()
     QVERIFY(hasPixels(picture, QRect(0, button.top(), button.left(), button.height()), false));
 }
 
-void TestWindow::messageBoxesUseTheWindowFont_data()
+void TestWindow::messageBoxesUseTheWindowFontAndIcon_data()
 {
     QTest::addColumn<QString>("source");
 
@@ -628,7 +630,7 @@ void TestWindow::messageBoxesUseTheWindowFont_data()
     QTest::newRow("a question before the window") << "startup question";
 }
 
-void TestWindow::messageBoxesUseTheWindowFont()
+void TestWindow::messageBoxesUseTheWindowFontAndIcon()
 {
     QFETCH(QString, source);
 
@@ -636,10 +638,17 @@ void TestWindow::messageBoxesUseTheWindowFont()
     h.seed(threeDays());
     h.start();
     QFont shown;
-    h.modals().push([&shown](QWidget *modal) {
+    bool withIcon = false;
+    h.modals().push([&shown, &withIcon](QWidget *modal) {
         shown = modal->font();
+        withIcon = !modal->windowIcon().isNull();
         qobject_cast<QDialog *>(modal)->reject();
     });
+    // A notice before the window has come up finds no icon set yet.
+    if (source.startsWith(QLatin1String("startup"))) {
+        QTRY_VERIFY(!qobject_cast<QAbstractButton *>(h.widget("a0bb"))->icon().isNull());
+        QApplication::setWindowIcon(QIcon());
+    }
     if (source == QLatin1String("message")) {
         h.type("p01dtE", QStringLiteral("abc"));
         h.key("p01dtE", Qt::Key_Up);
@@ -651,6 +660,7 @@ void TestWindow::messageBoxesUseTheWindowFont()
         QVERIFY(!StartupNotices::askWithoutWindow(QStringLiteral("続けますか？")));
     }
     QCOMPARE(h.modals().count(), 1);
+    QVERIFY(withIcon);
     QCOMPARE(shown.pixelSize(), 23);
     QCOMPARE(QFontInfo(shown).family(), QFontInfo(h.window().font()).family());
     QCOMPARE(h.storedRows(), threeDays());
