@@ -2,13 +2,56 @@
 
 #include "app/AltKeys.h"
 
+#include <QEvent>
+#include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
+namespace {
+
+// The row header shows the current row's marker or nothing. Qt measures up
+// to 200 of its sections, laying out each one's text, at every reload of
+// the list; the size each text takes is worked out here once instead.
+class RowMarkerHeader : public QHeaderView
+{
+public:
+    explicit RowMarkerHeader(QWidget *parent)
+        : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        auto found = m_sizes.constFind(text);
+        if (found == m_sizes.cend())
+            found = m_sizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
+        return *found;
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
+
+} // namespace
+
 RecordGrid::RecordGrid(QWidget *parent)
     : QTableView(parent)
 {
+    setVerticalHeader(new RowMarkerHeader(this));
     // Tab leaves the grid for the window's next control, as in every other
     // control; the arrow keys move within it.
     setTabKeyNavigation(false);
