@@ -216,9 +216,12 @@ void TestLauncher::windowMatchesTheMenuEntry()
             mainWindow = w.captured(1);
     }
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(tree));
-    const QString icon =
-        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("_NET_WM_ICON")});
-    QVERIFY2(icon.startsWith(u"_NET_WM_ICON(CARDINAL) = "_s), qPrintable(icon.left(200)));
+    // The icon comes once the window has painted the day.
+    QString icon;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (icon = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow, QStringLiteral("_NET_WM_ICON")}))
+            .startsWith(u"_NET_WM_ICON(CARDINAL) = "_s),
+        qPrintable(icon.left(200)), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
